@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+// A sub-command of kvendo-tool. Results go to out as plain "word: value"
+// lines, errors to err; the return value is the exit code (0 success, 1 failure).
+struct ToolCommand {
+    QString name;
+    QString usage;
+    std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+};
+
+// Registers a sub-command at static-initialisation time; each command file
+// holds one `static ToolRegistration reg{...};`.
+struct ToolRegistration {
+    explicit ToolRegistration(ToolCommand command);
+};
+
+const QList<ToolCommand> &toolCommands();
