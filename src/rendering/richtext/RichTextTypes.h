@@ -2,8 +2,18 @@
 
 // Types shared by the RTF reader and the rich-text document: the page set-up,
 // the named styles and the custom format properties that travel on
-// QTextFormat objects. All lengths are twips (1/1440 inch) unless a name says
-// otherwise; conversion to device units happens only in the layout code.
+// QTextFormat objects.
+//
+// Units: PageSetup and the picture properties below are twips (1/1440 inch).
+// Lengths in Qt's own format properties (indents, block margins, line
+// heights, tab positions) are points (twips / 20), font sizes points. The
+// rich-text document converts them to its layout device in one place.
+//
+// Pictures: a QTextImageFormat whose name() is the key of a document resource
+// (QTextDocument::ImageResource) holding the encoded file bytes as a
+// QByteArray (PNG or JPEG, never decoded in advance); its unscaled size in
+// twips is PictureWidthTwipsProperty / PictureHeightTwipsProperty and its
+// scale ImageScaleX/YProperty (percent, 100 when absent).
 
 #include <QHash>
 #include <QString>
@@ -66,6 +76,8 @@ enum Property {
     ImageScaleXProperty,                               // image: horizontal scale in percent
     ImageScaleYProperty,                               // image: vertical scale in percent
     ImageOffsetXProperty,                              // image: offset from the text's left edge, twips
+    PictureWidthTwipsProperty,                         // image: unscaled width, twips
+    PictureHeightTwipsProperty,                        // image: unscaled height, twips
 };
 
 }
