@@ -5,5 +5,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return StartRoutine::run(app);
+    StartRoutine::Windows windows;
+    return StartRoutine::run(app, windows);
 }

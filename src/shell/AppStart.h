@@ -2,14 +2,17 @@
 
 #include <QString>
 
+#include <functional>
+
 // The parts of the start routine that need no window: the program and user
-// folders and the settings read at start. The windowed start lives in
-// StartRoutine (kvendo_gui).
+// folders, the settings read at start and the choice of the start book. The
+// windowed start lives in StartRoutine (kvendo_gui).
 namespace AppStart {
 
-// Sets AppPath and TemplatePath from the executable's folder and makes it the
-// current directory. False when the folder cannot become current.
-bool InitProgramFolder();
+// Sets AppPath and TemplatePath from the executable's folder (or from
+// programFolder when given) and makes it the current directory. False when
+// the folder cannot become current.
+bool InitProgramFolder(const QString &programFolder = QString());
 
 // Sets UserPath and BooksPath ("Kvendo" in the documents folder, else the
 // program folder) and creates "Books" when missing.
@@ -17,6 +20,17 @@ void InitUserFolders();
 
 // Reads LastBookPath, ContentIndex and LastImagePath into the process values.
 void ReadStartSettings();
+
+// The dialogs ChooseStartBook may need; each returns the chosen or created
+// book folder, or "" when the user cancelled (or the folder could not be made).
+struct BookDialogs {
+    std::function<QString()> selectBook;
+    std::function<QString()> createBook;
+};
+
+// Decides BookPath and BookCount: the only book, the remembered one, one
+// chosen, or a new one. False when the user cancelled.
+bool ChooseStartBook(const BookDialogs &dialogs);
 
 // What a headless tool needs: program folder and user folders.
 void initHeadless();

@@ -1,15 +1,89 @@
 #include "StartRoutine.h"
 
-#include "AppStart.h"
+#include "Globals.h"
+#include "GuiUtilities.h"
+#include "IniFile.h"
+#include "InstanceGuard.h"
+#include "MessageBox.h"
+#include "StrRes.h"
+#include "Utilities.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QWidget>
 
 namespace StartRoutine {
 
-int run(QApplication &app)
+void installGermanTranslations(QApplication &app)
 {
-    AppStart::initHeadless();
-    return 0;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
+    else
+        delete qt;
+}
+
+void showWithoutFlicker(QWidget *window)
+{
+    // Qt places a window before it is mapped, so showing it at its final
+    // position already avoids the jump the off-screen detour guards against.
+    window->setAttribute(Qt::WA_DontShowOnScreen, false);
+    window->show();
+    QApplication::processEvents();
+}
+
+int run(QApplication &app, const Windows &windows)
+{
+    app.setApplicationName(QStringLiteral("Kvendo"));
+    app.setApplicationVersion(QStringLiteral(KVENDO_VERSION));
+    app.setQuitOnLastWindowClosed(false);
+
+    InstanceGuard guard;
+    if (!guard.tryAcquire()) {
+        InstanceGuard::notifyRunning();
+        return 0;
+    }
+    SetHourglass(true);
+    installGermanTranslations(app);
+    Global::AppTitle = GetMessageText(103);
+    SetOwnerWindow(nullptr);
+
+    if (!AppStart::InitProgramFolder()) {
+        ShowMessage(FillPlaceholders(GetErrorText(2), Global::AppPath), 16);
+        SetHourglass(false);
+        return 1;
+    }
+    AppStart::InitUserFolders();
+    AppStart::ReadStartSettings();
+
+    if (!AppStart::ChooseStartBook(windows.bookDialogs)) {
+        SetHourglass(false);
+        return 0;
+    }
+
+    if (ReadNumber(ReadSetting(QStringLiteral("WelcomeDone"))) == 0 && windows.showWelcome) {
+        SetHourglass(false);
+        windows.showWelcome();
+        SetHourglass(true);
+        WriteSetting(QStringLiteral("WelcomeDone"), QStringLiteral("1"));
+    }
+    QApplication::processEvents();
+
+    QWidget *main = windows.mainWindow ? windows.mainWindow(guard) : nullptr;
+    SetHourglass(false);
+    if (!main)
+        return 0;
+    QApplication::processEvents();
+    showWithoutFlicker(main);
+    SetOwnerWindow(main);
+
+    QObject::connect(main, &QObject::destroyed, &app, &QCoreApplication::quit);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    return app.exec();
 }
 
 }

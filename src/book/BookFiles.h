@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Picture names in a book file are bare file names inside the book folder.
+// Every place that reads, copies or deletes a book's picture turns the name
+// into a path here, so no book file can make the program touch a file
+// outside its folder.
+//
+// True and path set when name is a plain file name (no separator of any
+// platform, not "." or "..", no drive, no control characters); false and path
+// left alone otherwise.
+bool BookFilePath(const QString &bookFolder, const QString &name, QString &path);
+
+bool IsBareFileName(const QString &name);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "cContent.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// Type words of the five book types (1 "Oma" ... 5 "Du"); "" for others.
+QString BookTypeName(int type);
+
+// One open book: its type, the writer's first name, the cover settings and
+// the question entries. Loads and saves content.xml of Global::BookPath.
+class cBook
+{
+public:
+    int BookOpen();
+    int BookSave();
+
+    bool GetContent(int Index, cContent *&Content) const;
+    void SetAnswer(int Index, const QString &sAnswer);
+    void SetImage(int Index, const QString &sImage);
+    void SetSingleBookmark(int Index);
+    void CheckChapterContent();
+    int ActiveContentCount() const;
+
+    int ContentCount() const { return int(m_entries.size()); }
+    int Style() const { return m_style; }
+    QString Caption() const;
+    QString CoverImage() const { return m_coverImage; }
+    void SetCoverImage(const QString &name) { m_coverImage = name; }
+    QString CoverName() const { return m_coverName; }
+    void SetCoverName(const QString &name) { m_coverName = name; }
+    QString LastError() const { return m_lastError; }
+
+    // The book file's text exactly as BookSave writes it.
+    QByteArray ContentText() const;
+
+    // Largest book file BookOpen reads; larger files fail before parsing.
+    static constexpr qint64 MaxFileSize = 128 * 1024 * 1024;
+
+private:
+    void ClearBook();
+    int ContentRead(const QString &path);
+    int ContentSave(const QString &path);
+
+    int m_style = 0;
+    QString m_firstName;
+    QString m_coverImage;
+    QString m_coverName;
+    QList<std::shared_ptr<cContent>> m_entries; // shared so GetContent hands out stable objects
+    QString m_lastError;
+};
