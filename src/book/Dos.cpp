@@ -61,7 +61,8 @@ void SplitPath(const QString &path, QString &folder, QString &fileName, QString 
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash >= 0) {
         fileName = path.mid(slash + 1);
-        folder = AddBackslash(path.left(slash));
+        // "/" is this platform's drive root: a file directly in it keeps it as its folder.
+        folder = slash == 0 ? QStringLiteral("/") : AddBackslash(path.left(slash));
     } else {
         fileName = path;
     }
