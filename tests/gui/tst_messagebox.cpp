@@ -1,0 +1,116 @@
+#include "shell/Globals.h"
+#include "shell/MessageBox.h"
+#include "shell/WindowPlacement.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+    // Answers the next real message box by pressing Enter, after noting what it showed.
+    struct Seen {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString text, title, defaultButton;
+        int buttons = 0;
+        Qt::TextFormat format = Qt::AutoText;
+    };
+    static void pressEnterOnNextBox(Seen &seen)
+    {
+        QTimer::singleShot(0, [&seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen.icon = box->icon();
+            seen.text = box->text();
+            seen.title = box->windowTitle();
+            seen.buttons = int(box->buttons().size());
+            seen.format = box->textFormat();
+            seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    }
+
+private slots:
+    void realBoxes_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("enterGives");
+        QTest::newRow("failure") << 16 << int(QMessageBox::Critical) << 1 << 1;
+        QTest::newRow("warning") << 48 << int(QMessageBox::Warning) << 1 << 1;
+        QTest::newRow("information") << 64 << int(QMessageBox::Information) << 1 << 1;
+        QTest::newRow("question") << 36 << int(QMessageBox::Question) << 2 << 6;
+        QTest::newRow("replace photo") << 52 << int(QMessageBox::Warning) << 2 << 6;
+        QTest::newRow("doubtful address: Cancel is default") << 305 << int(QMessageBox::Warning) << 2 << 2;
+        QTest::newRow("test upload: No is default") << 260 << int(QMessageBox::NoIcon) << 2 << 7;
+    }
+    void realBoxes()
+    {
+        QFETCH(int, style);
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        QFETCH(int, enterGives);
+        Seen seen;
+        pressEnterOnNextBox(seen);
+        QCOMPARE(ShowMessage(QStringLiteral("Fehler beim Speichern des Buches.\r\n<b>/tmp/x</b>"), style), enterGives);
+        QCOMPARE(int(seen.icon), icon);
+        QCOMPARE(seen.buttons, buttons);
+        QCOMPARE(seen.title, QStringLiteral("Kvendo"));
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.text, QStringLiteral("Fehler beim Speichern des Buches.\n<b>/tmp/x</b>"));
+    }
+
+    void testsCanAnswer()
+    {
+        QList<Dialogs::Request> asked;
+        Dialogs::setResponder([&asked](const Dialogs::Request &r) {
+            asked << r;
+            Dialogs::Answer a;
+            a.code = r.kind == Dialogs::Request::Message ? 7 : 0;
+            a.path = r.kind == Dialogs::Request::Message ? QString() : QStringLiteral("/tmp/chosen");
+            return a;
+        });
+        QCOMPARE(ShowMessage(QStringLiteral("Frage?"), 36, QStringLiteral("Eigener Titel")), 7);
+        QCOMPARE(Dialogs::GetOpenFileName(nullptr, QStringLiteral("Bild auswählen"), QStringLiteral("/home"), QStringLiteral("*.jpg")), QStringLiteral("/tmp/chosen"));
+        QCOMPARE(Dialogs::GetExistingDirectory(nullptr, QStringLiteral("Ordner"), QString()), QStringLiteral("/tmp/chosen"));
+        Dialogs::setResponder({});
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(0).title, QStringLiteral("Eigener Titel"));
+        QCOMPARE(asked.at(0).style, 36);
+        QCOMPARE(asked.at(1).filter, QStringLiteral("*.jpg"));
+        QCOMPARE(asked.at(1).folder, QStringLiteral("/home"));
+    }
+
+    void windowPlacement()
+    {
+        QWidget owner;
+        owner.setGeometry(100, 100, 601, 401);
+        QWidget w;
+        w.resize(400, 300);
+        RestoreWindowPos(&w, QStringLiteral("120,80,520,380"));
+        QCOMPARE(GetWindowPos(&w), QStringLiteral("120,80,520,380"));
+        RestoreWindowPos(&w, QStringLiteral("-50,10,350,310")); // pulled onto the screen
+        QCOMPARE(GetWindowPos(&w), QStringLiteral("1,10,401,310"));
+        CenterWindow(&w, &owner);
+        QCOMPARE(w.frameGeometry().topLeft(), QPoint(200, 150));
+        RestoreWindowPos(&w, QString()); // centred on the desktop
+        const QSize screen = PrimaryScreenSize();
+        QCOMPARE(w.frameGeometry().topLeft(), QPoint(screen.width() / 2 - 200, screen.height() / 2 - 150));
+    }
+
+    void twips()
+    {
+        // The offscreen screen reports 96 DPI: 15 twips to the pixel.
+        QCOMPARE(TwipsToPixelsX(1440), 96);
+        QCOMPARE(TwipsToPixelsY(630), 42);
+        QCOMPARE(PixelsToTwipsX(1), 15.0);
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"

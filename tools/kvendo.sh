@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Kvendo and builds it.
+#   tools/kvendo.sh run    install what is missing, build, start the program
+#   tools/kvendo.sh test   install what is missing, build, run the whole test
+#                          suite, then again with address and undefined-
+#                          behaviour sanitizers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+install_packages() {
+  local missing=()
+  while read -r pkg; do
+    [ -z "$pkg" ] && continue
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' tools/packages.txt)
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+run_tests() {
+  local dir=$1
+  # Tests bring their own private home; XDG_RUNTIME_DIR only keeps Qt quiet.
+  XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)} ctest --test-dir "$dir" --output-on-failure -j 2
+}
+
+case "${1:-}" in
+  run)
+    install_packages
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    exec build/bin/kvendo
+    ;;
+  test)
+    install_packages
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    run_tests build
+    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKVENDO_SANITIZE=ON -DKVENDO_BUILD_BENCH=OFF
+    run_tests build-sanitize
+    ;;
+  *)
+    echo "usage: tools/kvendo.sh run|test" >&2
+    exit 2
+    ;;
+esac
