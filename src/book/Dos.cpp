@@ -159,15 +159,13 @@ int FileReadText(const QString &path, QByteArray &text, qint64 maxBytes)
         setError(path, QStringLiteral("Datei zu groß (%1 Bytes)").arg(size));
         return 0;
     }
-    QByteArray data = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray data(size, Qt::Uninitialized);
+    const qint64 got = file.read(data.data(), size);
+    if (got < 0) {
         setError(path, file.errorString());
         return 0;
     }
-    if (data.size() > maxBytes) {
-        setError(path, QStringLiteral("Datei zu groß"));
-        return 0;
-    }
+    data.truncate(got);
     text = std::move(data);
     return 1;
 }

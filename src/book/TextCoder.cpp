@@ -1,5 +1,8 @@
 #include "TextCoder.h"
 
+#include <QByteArray>
+#include <QStringEncoder>
+
 namespace TextCoder {
 
 QString Encode(const QString &text)
@@ -33,6 +36,41 @@ QString Encode(const QString &text)
         out.append(c);
     }
     return out;
+}
+
+namespace {
+
+// True when Encode would change the text; most texts pass unchanged.
+bool needsEncoding(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 ? (u != u'\t' && u != u'\n' && u != u'\r')
+                     : (u == u'&' || u == u'<' || u == u'>' || c.isSurrogate() || u >= 0xFFFE))
+            return true;
+    }
+    return false;
+}
+
+// Encode has already replaced lone surrogates, so the encoder never sees one.
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const qsizetype used = out.size();
+    out.resize(used + text.size() * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char *end = encoder.appendToBuffer(out.data() + used, text);
+    out.truncate(end - out.constData());
+}
+
+}
+
+void AppendEncodedUtf8(QByteArray &out, QStringView text)
+{
+    if (needsEncoding(text)) {
+        appendUtf8(out, Encode(text.toString()));
+        return;
+    }
+    appendUtf8(out, text);
 }
 
 QString Decode(const QString &text)

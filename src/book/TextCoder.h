@@ -21,4 +21,8 @@ namespace TextCoder {
 QString Encode(const QString &text);
 QString Decode(const QString &text);
 
+// Appends UTF-8 bytes of Encode(text) to out; the book file's writer uses it
+// so that large books are not copied through temporary strings.
+void AppendEncodedUtf8(QByteArray &out, QStringView text);
+
 }

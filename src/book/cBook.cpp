@@ -69,12 +69,20 @@ void skipElement(QXmlStreamReader &xml)
     elementText(xml);
 }
 
-void appendElement(QByteArray &out, int indent, const char *tag, const QString &encoded)
+void appendElement(QByteArray &out, int indent, const char *tag, QStringView text, bool encode = true)
 {
-    out.append(QByteArray(indent, ' '));
+    out.append(indent, ' ');
     out.append('<').append(tag).append('>');
-    out.append(encoded.toUtf8());
+    if (encode)
+        TextCoder::AppendEncodedUtf8(out, text);
+    else
+        out.append(text.toLatin1());
     out.append("</").append(tag).append(">\r\n");
+}
+
+qsizetype textSize(const cContent &e)
+{
+    return e.ChapterTitle.size() + e.ChapterInfo.size() + e.Title.size() + e.Answer.size() + e.Image.size();
 }
 
 }
@@ -205,24 +213,29 @@ int cBook::ContentRead(const QString &path)
 
 QByteArray cBook::ContentText() const
 {
+    // Reserve room for the worst case (three bytes a character) so the
+    // buffer is never copied while it grows; untouched room costs nothing.
+    qsizetype room = 1024 + (m_firstName.size() + m_coverImage.size() + m_coverName.size()) * 3;
+    for (const auto &e : m_entries)
+        room += 256 + textSize(*e) * 3;
     QByteArray out;
-    out.reserve(1024 + m_entries.size() * 512);
+    out.reserve(room);
     out.append("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\r\n<book>\r\n");
-    appendElement(out, 2, "style", QString::number(m_style));
-    appendElement(out, 2, "name", TextCoder::Encode(m_firstName));
-    appendElement(out, 2, "coverimage", TextCoder::Encode(m_coverImage));
-    appendElement(out, 2, "covername", TextCoder::Encode(m_coverName));
+    appendElement(out, 2, "style", QString::number(m_style), false);
+    appendElement(out, 2, "name", m_firstName);
+    appendElement(out, 2, "coverimage", m_coverImage);
+    appendElement(out, 2, "covername", m_coverName);
     out.append("  <content>\r\n");
     for (const auto &e : m_entries) {
         out.append("    <question>\r\n");
         if (!e->ChapterTitle.isEmpty())
-            appendElement(out, 6, "chaptertitle", TextCoder::Encode(e->ChapterTitle));
+            appendElement(out, 6, "chaptertitle", e->ChapterTitle);
         if (!e->ChapterInfo.isEmpty())
-            appendElement(out, 6, "chapterinfo", TextCoder::Encode(e->ChapterInfo));
-        appendElement(out, 6, "style", QString::number(e->Style));
-        appendElement(out, 6, "title", TextCoder::Encode(e->Title));
-        appendElement(out, 6, "answer", TextCoder::Encode(e->Answer));
-        appendElement(out, 6, "image", TextCoder::Encode(e->Image));
+            appendElement(out, 6, "chapterinfo", e->ChapterInfo);
+        appendElement(out, 6, "style", QString::number(e->Style), false);
+        appendElement(out, 6, "title", e->Title);
+        appendElement(out, 6, "answer", e->Answer);
+        appendElement(out, 6, "image", e->Image);
         out.append("    </question>\r\n");
     }
     out.append("  </content>\r\n</book>\r\n");

@@ -1,5 +1,6 @@
 #include "WindowPlacement.h"
 
+#include "BitmapRes.h"
 #include "WindowRect.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <cmath>
 
 namespace {
 
@@ -24,18 +24,6 @@ void placeOuter(QWidget *w, const WinRect &r)
     const QSize frameExtra = w->frameGeometry().size() - w->geometry().size();
     w->resize(qMax(0, r.width() - frameExtra.width()), qMax(0, r.height() - frameExtra.height()));
     w->move(r.left, r.top);
-}
-
-double logicalDpiX()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->logicalDotsPerInchX() : 96.0;
-}
-
-double logicalDpiY()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->logicalDotsPerInchY() : 96.0;
 }
 
 }
@@ -83,7 +71,7 @@ bool ForceForeground(QWidget *window)
 
 void SetWindowIcon(QWidget *window, bool alsoApplication)
 {
-    const QIcon icon(QStringLiteral(":/icons/kvendo.svg"));
+    const QIcon icon = BitmapRes::LoadResIcon(QStringLiteral("AAA"));
     if (alsoApplication)
         QApplication::setWindowIcon(icon);
     window->setWindowIcon(icon);
@@ -92,24 +80,4 @@ void SetWindowIcon(QWidget *window, bool alsoApplication)
 QPixmap CaptureWindow(QWidget *window)
 {
     return window->grab(window->rect().adjusted(2, 2, -2, -2));
-}
-
-int TwipsToPixelsX(double twips)
-{
-    return int(std::lround(twips * logicalDpiX() / 1440.0));
-}
-
-int TwipsToPixelsY(double twips)
-{
-    return int(std::lround(twips * logicalDpiY() / 1440.0));
-}
-
-double PixelsToTwipsX(int pixels)
-{
-    return pixels * 1440.0 / logicalDpiX();
-}
-
-double PixelsToTwipsY(int pixels)
-{
-    return pixels * 1440.0 / logicalDpiY();
 }

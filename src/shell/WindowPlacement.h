@@ -23,9 +23,3 @@ QPixmap CaptureWindow(QWidget *window);
 // Size of the primary screen in pixels (the rectangle rules work on it).
 QSize PrimaryScreenSize();
 
-// Twips (1/1440 inch) to pixels by the screen's logical resolution: 15
-// twips per pixel at 96 DPI.
-int TwipsToPixelsX(double twips);
-int TwipsToPixelsY(double twips);
-double PixelsToTwipsX(int pixels);
-double PixelsToTwipsY(int pixels);

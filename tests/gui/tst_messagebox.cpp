@@ -1,6 +1,7 @@
 #include "shell/Globals.h"
 #include "shell/MessageBox.h"
 #include "shell/WindowPlacement.h"
+#include "controls/Twips.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -106,9 +107,9 @@ private slots:
     void twips()
     {
         // The offscreen screen reports 96 DPI: 15 twips to the pixel.
-        QCOMPARE(TwipsToPixelsX(1440), 96);
-        QCOMPARE(TwipsToPixelsY(630), 42);
-        QCOMPARE(PixelsToTwipsX(1), 15.0);
+        QCOMPARE(Twips::toPixelsX(1440), 96);
+        QCOMPARE(Twips::toPixelsY(630), 42);
+        QCOMPARE(Twips::fromPixelsX(1), 15.0);
     }
 };
 
