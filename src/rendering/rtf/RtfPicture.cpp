@@ -61,10 +61,11 @@ bool Picture::store(QTextDocument *document, QTextImageFormat &format) const
     if (!pixels.isValid() || pixels.isEmpty())
         return false;
 
-    // Goal sizes are what the writer meant; without them a pixel is taken as
-    // 1/96 inch, as word processors do.
-    const int width = clampTwips(m_goalW > 0 ? m_goalW : qint64(pixels.width()) * 15);
-    const int height = clampTwips(m_goalH > 0 ? m_goalH : qint64(pixels.height()) * 15);
+    // Goal sizes are what the writer meant; without them the shape around the
+    // picture tells, else a pixel is taken as 1/96 inch, as word processors do.
+    const bool framed = m_frameW > 0 && m_frameH > 0;
+    const int width = clampTwips(m_goalW > 0 ? m_goalW : framed ? m_frameW : qint64(pixels.width()) * 15);
+    const int height = clampTwips(m_goalH > 0 ? m_goalH : framed ? m_frameH : qint64(pixels.height()) * 15);
 
     const QString key = QStringLiteral("rtfpicture:")
         + QString::fromLatin1(QCryptographicHash::hash(m_data, QCryptographicHash::Sha1).toHex());
