@@ -94,6 +94,16 @@ private slots:
             << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}"
                           "\\f0\\'e4\\f1\\'e4\\'b9}")
             << QStringLiteral("ääą");
+        QTest::newRow("ANSI font in a Cyrillic document")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial Cyr;}"
+                          "{\\f2 Tahoma;}}\\f0\\'e4\\f1\\'e4\\f2\\'e4}")
+            << QStringLiteral("äдд");
+        QTest::newRow("Mac code page") << QByteArray("{\\rtf1\\mac \\'8a\\'9a}") << QStringLiteral("äö");
+        QTest::newRow("WordPad") << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1031{\\fonttbl{\\f0\\fnil"
+                                                "\\fcharset0 Calibri;}}\r\n{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+                                                "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang7 Gr\\'fc\\'dfe\\par\r\nZeile 2\\par\r\n}\r\n\\0")
+                                 << QStringLiteral("Grüße\nZeile 2");
+        QTest::newRow("old paragraph mark") << QByteArray("{\\rtf1 a\\\nb}") << QStringLiteral("a\nb");
         QTest::newRow("double-byte code page") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}")
                                                << QStringLiteral("あ");
         QTest::newRow("symbol font bullet")

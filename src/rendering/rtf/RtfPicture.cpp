@@ -69,8 +69,9 @@ bool Picture::store(QTextDocument *document, QTextImageFormat &format) const
 
     const QString key = QStringLiteral("rtfpicture:")
         + QString::fromLatin1(QCryptographicHash::hash(m_data, QCryptographicHash::Sha1).toHex());
-    if (!document->resource(QTextDocument::ImageResource, QUrl(key)).isValid())
-        document->addResource(QTextDocument::ImageResource, QUrl(key), m_data);
+    // Equal bytes give the same key, so storing again changes nothing; asking
+    // first would let a parent widget try to load the key as a file.
+    document->addResource(QTextDocument::ImageResource, QUrl(key), m_data);
 
     format.setName(key);
     format.setProperty(RichText::PictureWidthTwipsProperty, width);
