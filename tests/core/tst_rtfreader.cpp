@@ -317,6 +317,21 @@ private slots:
             QVERIFY(formatAt(reader.footer(), footer.right(1)).boolProperty(PageNumberFieldProperty));
     }
 
+    void fontNames()
+    {
+        auto r = readRtf("{\\rtf1\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fcharset238 Arial CE;}"
+                         "{\\f2\\fcharset2 Symbol;}{\\f3\\fcharset204 Times New Roman Cyr;}{\\f4 Arial CE;}}"
+                         "{\\f1 a}{\\f2 \\'b7}{\\f3 c}{\\f4 d}}");
+        QCOMPARE(r->result, 1);
+        auto family = [&](const QString &text) {
+            return formatAt(r->document.get(), text).fontFamilies().toStringList().value(0);
+        };
+        QCOMPARE(family(QStringLiteral("a")), QStringLiteral("Arial"));
+        QCOMPARE(family(QStringLiteral("\u2022")), QStringLiteral("Times New Roman"));
+        QCOMPARE(family(QStringLiteral("c")), QStringLiteral("Times New Roman"));
+        QCOMPARE(family(QStringLiteral("d")), QStringLiteral("Arial CE"));
+    }
+
     void pageSetup_data()
     {
         QTest::addColumn<QByteArray>("rtf");

@@ -910,8 +910,10 @@ bool Parser::characterWord(Keyword keyword, int value, bool hasValue)
             return true;
         }
         s.font = value;
-        if (m_fonts.contains(value))
+        if (m_fonts.contains(value) && codePageOf(value) != SymbolCodePage)
             c.setFontFamilies(QStringList{fontName(value)});
+        else if (m_fonts.contains(value)) // its glyphs become Unicode characters that a text font shows
+            c.clearProperty(QTextFormat::FontFamilies);
         return true;
     case Keyword::Color:
         if (value > 0 && value < m_colors.size() && m_colors[value].isValid())
@@ -956,7 +958,8 @@ bool Parser::characterWord(Keyword keyword, int value, bool hasValue)
 
 QString Parser::fontName(int font) const
 {
-    return m_fonts.value(font).name;
+    const Font f = m_fonts.value(font);
+    return fontFamily(f.name, f.codePage);
 }
 
 int Parser::codePageOf(int font) const
@@ -969,7 +972,8 @@ QTextCharFormat Parser::effectiveFormat() const
 {
     const State &s = state();
     QTextCharFormat format = s.chars;
-    if (!format.hasProperty(QTextFormat::FontFamilies) && m_fonts.contains(m_defaultFont))
+    if (!format.hasProperty(QTextFormat::FontFamilies) && m_fonts.contains(m_defaultFont)
+        && codePageOf(m_defaultFont) != SymbolCodePage)
         format.setFontFamilies(QStringList{fontName(m_defaultFont)});
     if (!s.linkAddress.isEmpty()) {
         format.setAnchor(true);
@@ -1114,6 +1118,20 @@ void Parser::beforeContent(TextSink *sink)
         sink->insertText(QString(QChar::LineSeparator), effectiveFormat());
         m_cellLinePending = false;
     }
+}
+
+// Word lists a font once per charset under names like "Arial CE" or "Times
+// New Roman Cyr"; no such font is installed, the font itself is meant.
+QString Parser::fontFamily(const QString &name, int codePage)
+{
+    static const char *const suffixes[] = {" CE", " Cyr", " Greek", " Tur", " Baltic", " (Hebrew)", " (Arabic)",
+                                           " (Vietnamese)"};
+    if (codePage == 1252 || codePage == SymbolCodePage)
+        return name;
+    for (const char *suffix : suffixes)
+        if (name.endsWith(QLatin1String(suffix)))
+            return name.chopped(qsizetype(qstrlen(suffix)));
+    return name;
 }
 
 void Parser::deliverToFontTable(const QString &text)

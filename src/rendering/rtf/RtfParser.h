@@ -124,6 +124,7 @@ private:
     QTextBlockFormat effectiveBlock() const;
     int codePageOf(int font) const;
     QString fontName(int font) const;
+    static QString fontFamily(const QString &name, int codePage);
     bool tooManyParagraphs();
     void skipGroup();
 
