@@ -348,6 +348,8 @@ private slots:
         QTest::newRow("margins larger than the page")
             << QByteArray("{\\rtf1\\paperw5000\\margl2000\\margr2000 x}") << true
             << PageSetup{5000, 15840, 2000, 1560, 1440, 1440};
+        QTest::newRow("one-inch page") << QByteArray("{\\rtf1\\paperw1440\\paperh1440 x}") << true
+                                       << PageSetup{1440, 1440, 0, 0, 0, 0};
     }
 
     void pageSetup()

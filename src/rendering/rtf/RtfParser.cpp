@@ -869,6 +869,7 @@ RichText::PageSetup Parser::pageSetup() const
         const int a = value(first, low);
         if (a >= 0 && a <= extent - MinPaper)
             low = a;
+        low = std::min(low, extent - MinPaper); // a small page shrinks the default margins too
         const int b = value(second, high);
         if (b >= 0)
             high = b;
