@@ -157,7 +157,7 @@ private slots:
             "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1701"
             "\\pard\\plain\\s1 Kapitel\\par"
             "\\pard\\plain\\s2 Text {\\cs10 betont} und {\\b fett}\\par"
-            "\\pard\\plain Normaler {\\i\\strike\\super hoch}{\\sub tief}{\\caps kap}{\\fs40 gro\\'df}\\par}";
+            "\\pard\\plain Normaler {\\i\\strike\\super hoch}{\\sub tief}{\\caps\\expndtw40 kap}{\\fs40 gro\\'df}\\par}";
         auto r = readRtf(rtf);
         QCOMPARE(r->result, 1);
         QTextDocument *d = r->document.get();
@@ -212,6 +212,7 @@ private slots:
         QCOMPARE(formatAt(d, QStringLiteral("tief")).verticalAlignment(), QTextCharFormat::AlignSubScript);
         QVERIFY(formatAt(d, QStringLiteral("kap")).boolProperty(CapsProperty));
         QCOMPARE(formatAt(d, QStringLiteral("kap")).fontCapitalization(), QFont::AllUppercase);
+        QCOMPARE(formatAt(d, QStringLiteral("kap")).fontLetterSpacing(), 2.0);
         QCOMPARE(formatAt(d, QStringLiteral("groß")).fontPointSize(), 20.0);
         QCOMPARE(formatAt(d, QStringLiteral("Normaler")).fontFamilies().toStringList(),
                  QStringList{QStringLiteral("Times New Roman")});

@@ -952,6 +952,16 @@ bool Parser::characterWord(Keyword keyword, int value, bool hasValue)
     case Keyword::Hidden:
         s.hidden = on;
         return true;
+    case Keyword::Expand:      // quarter points
+    case Keyword::ExpandTwips: // twentieths of a point
+        if (value == 0) {
+            c.clearProperty(QTextFormat::FontLetterSpacingType);
+            c.clearProperty(QTextFormat::FontLetterSpacing);
+        } else {
+            c.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            c.setFontLetterSpacing(std::clamp(value, -2000, 2000) / (keyword == Keyword::Expand ? 4.0 : TwipsPerPoint));
+        }
+        return true;
     default:
         return false;
     }
