@@ -152,6 +152,15 @@ void TestCtlEdit::layoutFollowsQuestion()
     const QRect q2 = m_edit->questionArea()->geometry();
     QVERIFY(q2.height() > q.height() * 3);
     QCOMPARE(m_edit->answerArea()->geometry().top(), q2.bottom() + 21);
+    // The host loads the first question before its window is shown.
+    ctlEdit hidden;
+    hidden.resize(433, 418);
+    hidden.Init(c);
+    QCOMPARE(hidden.questionArea()->geometry(), q2);
+    hidden.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+    QCOMPARE(hidden.questionArea()->geometry(), q2);
+
     m_edit->resize(600, 500);
     QCOMPARE(m_edit->questionArea()->width(), 548);
     QCOMPARE(m_edit->answerArea()->geometry().bottom() + 1, 500 - 26);

@@ -419,7 +419,8 @@ void RichTextEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void RichTextEdit::restorePointer()
 {
-    viewport()->setCursor(isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+    const bool textPointer = textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextEditable);
+    viewport()->setCursor(textPointer ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 
 // The host shows its own menu from the mouse-down notification.
