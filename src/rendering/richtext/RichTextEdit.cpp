@@ -396,7 +396,10 @@ void RichTextEdit::mouseMoveEvent(QMouseEvent *event)
     QString text, data;
     const bool over = fieldAt(event->position().toPoint(), &text, &data);
     if (over) {
-        viewport()->setCursor(BitmapRes::LoadResCursor(1));
+        // The pointer is drawn from its picture once, not at every move.
+        if (!m_linkCursor)
+            m_linkCursor = BitmapRes::LoadResCursor(1);
+        viewport()->setCursor(*m_linkCursor);
         if (!m_overField)
             emit fieldPointerOver(text, data);
     } else if (m_overField) {

@@ -2,9 +2,11 @@
 
 #include "rendering/richtext/RichTextTypes.h"
 
+#include <QCursor>
 #include <QTextEdit>
 
 #include <memory>
+#include <optional>
 
 class QPaintDevice;
 
@@ -113,6 +115,7 @@ private:
     int m_suspended = 0;
     bool m_plainTextOnly = false;
     bool m_overField = false;
+    std::optional<QCursor> m_linkCursor;
     QString m_pressedField;
     bool m_pressedOnField = false;
 };
