@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -48,6 +49,7 @@ ctlEdit::ctlEdit(QWidget *parent)
     m_answer = new RichTextEdit(this);
     m_answer->setObjectName(u"txt"_s);
     m_answer->setPlainTextOnly(true);
+    m_answer->setAcceptRichText(false);
     m_answer->setTabChangesFocus(false);
     QFont answerFont(u"Times New Roman"_s);
     answerFont.setPointSizeF(12);
@@ -295,8 +297,9 @@ void ctlEdit::onMouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     if (button != Qt::RightButton)
         return;
-    QMenu *menu = createContextMenu();
-    menu->setObjectName(u"ctlEditMenu"_s);
+    // The menu runs its own event loop; the control may go away meanwhile.
+    QPointer<QMenu> menu = createContextMenu();
     menu->exec(m_answer->viewport()->mapToGlobal(pos));
-    menu->deleteLater();
+    if (menu)
+        menu->deleteLater();
 }
