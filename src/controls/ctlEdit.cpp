@@ -21,6 +21,7 @@ constexpr int Inset = 26;     // pixels from the control's edge to the areas
 constexpr int Gap = 20;       // pixels between question and answer
 constexpr int Tolerance = 2;  // pixels, in fitting and in the scroll bar rule
 constexpr double HistoryIndentTwips = 300;
+constexpr int AnswerOutline = 6; // pixels between the answer area and its outline
 
 const QString Paragraph = u"\r\n"_s;
 
@@ -167,6 +168,13 @@ void ctlEdit::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // A light outline a few pixels around the answer shows where to write and
+    // keeps a scrolled answer apart from the question above it.
+    const QRect a = m_answer->geometry();
+    if (a.height() > 0) {
+        p.setPen(palette().color(QPalette::Midlight).darker(115));
+        p.drawRect(a.adjusted(-AnswerOutline, -AnswerOutline, AnswerOutline - 1, AnswerOutline - 1));
+    }
 }
 
 void ctlEdit::layoutAreas()

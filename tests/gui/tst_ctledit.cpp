@@ -412,6 +412,12 @@ void TestCtlEdit::screenshot()
     c.ChapterInfo = u"In diesem Kapitel geht es um Ihre ersten Lebensjahre und Ihre Schulzeit."_s;
     m_edit->Init(c);
     QVERIFY(m_edit->grab().save(dir + u"/editor.png"_s));
+
+    // A long answer with its scroll bar, scrolled to the end.
+    c.Answer = QStringList(12, c.Answer).join(u"\n\n"_s);
+    m_edit->Init(c);
+    m_edit->answerArea()->moveCursor(QTextCursor::End);
+    QVERIFY(m_edit->grab().save(dir + u"/editor-long.png"_s));
 }
 
 QTEST_MAIN(TestCtlEdit)
