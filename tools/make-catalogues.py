@@ -310,7 +310,7 @@ PARENT = [
             v(Mama="Wie ging es dir in der Schwangerschaft? Hattest du besondere Gelüste?",
               Papa="Wie hast du die Monate der Schwangerschaft erlebt?"),
             v(Mama="Wann hast du mich zum ersten Mal gespürt?",
-              Papa="Erinnerst du dich an das erste Ultraschallbild, oder daran, "
+              Papa="Erinnerst du dich an das erste Ultraschallbild oder daran, "
                    "wie du mich zum ersten Mal gespürt hast?"),
             "Wie hast du dir mich vorgestellt, bevor ich auf der Welt war?",
             "Wie habt ihr meinen Namen ausgesucht? Welche Namen standen noch zur Wahl?",
