@@ -13,8 +13,8 @@ next) sits in the style's definition in the stylesheet, because the program
 applies styles by name and never copies formatting from single paragraphs.
 
 Run from anywhere:  python3 tools/make-layouts.py
-A sample of two chapters for a look in a word processor:
-    python3 tools/make-layouts.py --sample /tmp/sample.rtf
+A sample book of one type for a look in a word processor:
+    python3 tools/make-layouts.py --sample Oma /tmp/sample-oma.rtf
 """
 
 import configparser
@@ -204,30 +204,37 @@ def template_rtf():
 
 
 def titelei_rtf(words, pub):
+    return book_document(words["title"], titelei_body(words, pub))
+
+
+def titelei_body(words, pub):
     web = pub["WebSite"].split("://", 1)[-1]
-    body = [
+    # Each page after the first begins with a paragraph that breaks the page
+    # before it (\pagebb): unlike a \page between paragraphs, this leaves no
+    # stray paragraph with the previous page's spacing at the top of the next.
+    return [
         # Half-title, then its empty back page.
         para(BOOK_STYLES, "HalfTitle", words["title"]),
-        r"\page",
-        para(BOOK_STYLES, "Normal"),
-        r"\page",
+        para(BOOK_STYLES, "Normal", extra=r"\pagebb"),
         # Title page.
-        para(BOOK_STYLES, "BookTitle", words["title"]),
+        para(BOOK_STYLES, "BookTitle", words["title"], extra=r"\pagebb"),
         para(BOOK_STYLES, "BookSubtitle", words["subtitle"]),
         para(BOOK_STYLES, "Publisher", pub["Name"]),
-        r"\page",
         # Imprint on the back of the title page.
         para(BOOK_STYLES, "Imprint", "Alle Rechte an Texten und Fotos liegen bei der "
-             "Verfasserin oder dem Verfasser."),
+             "Verfasserin oder dem Verfasser.", extra=r"\pagebb"),
         para(BOOK_STYLES, "Imprint", "Geschrieben mit Kvendo. Gestaltung und Druck: %s, %s"
              % (pub["Name"], web)),
         para(BOOK_STYLES, "Imprint", "Gesetzt aus der %s." % BOOK_FONT),
     ]
-    return book_document(words["title"], body)
 
 
 def intro_rtf(words):
-    body = [
+    return book_document("Zu diesem Buch", intro_body(words))
+
+
+def intro_body(words):
+    return [
         para(BOOK_STYLES, "IntroTitle", "Zu diesem Buch"),
         para(BOOK_STYLES, "Paragraph",
              "Dieses Buch ist entstanden, weil jemand gefragt hat – und weil sich jemand "
@@ -239,7 +246,6 @@ def intro_rtf(words):
         para(BOOK_STYLES, "Paragraph",
              "Viel Freude beim Lesen – und vielleicht beim Weitererzählen."),
     ]
-    return book_document("Zu diesem Buch", body)
 
 
 # --- Help and welcome ---------------------------------------------------------------
@@ -403,30 +409,45 @@ def welcome_rtf(pub):
     return doc("Willkommen", b)
 
 
-def sample_rtf():
-    """Two chapters as the program writes them. The paragraphs repeat their
-    style's character formats (word processors keep those on the text) but
-    none of its paragraph properties, so a word processor shows what the style
-    definitions alone do: the page break before a chapter, keep with next."""
+def sample_rtf(book_type):
+    """A sample book of one type as the program puts it together: title pages,
+    introduction, then the first chapters and some history entries of the
+    type's catalogue with a made-up answer to every question. The paragraphs
+    repeat their style's character formats (word processors keep those on the
+    text) but none of its paragraph properties, so a word processor shows what
+    the style definitions alone do: the page break before a chapter, keep with
+    next."""
+    import importlib.util
+    spec = importlib.util.spec_from_file_location("catalogues", os.path.join(HERE, "make-catalogues.py"))
+    cat = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(cat)
+
     def p(name, text=""):
         number, _, char = style(BOOK_STYLES, name)
         return r"\pard\plain \s%d %s %s\par" % (number, char, rtf_text(text))
     answer = ("Wir wohnten in einem kleinen Haus am Rand des Dorfes, mit einem Garten voller "
               "Johannisbeeren. Im Sommer saßen wir abends auf der Bank vor der Tür, und "
-              "mein Vater erzählte Geschichten aus seiner Jugend. ") * 3
-    body = [p("IntroTitle", "Zu diesem Buch"), p("Paragraph", answer)]
-    for n, title in ((1, "Kindheit"), (2, "Zeitgeschichte")):
-        body += [p("ChapterTitleFirstLine", "Kapitel %d" % n), p("ChapterTitleLastLine", title),
-                 p("ChapterInfo", "Erzähle von den ersten Jahren deines Lebens."),
-                 p("SpaceParagraph")]
-        for _ in range(3):
-            body += [p("Question", "Wo bist du aufgewachsen? Beschreibe das Haus."),
-                     p("Paragraph", answer), p("Paragraph", "Zweiter Absatz der Antwort."),
+              "mein Vater erzählte Geschichten aus seiner Jugend.")
+    body = titelei_body(TYPES[book_type], publisher()) + [r"\page"] + intro_body(TYPES[book_type])
+    chapters = cat.CATALOGUES[book_type]
+    for number, ch in enumerate(chapters, 1):
+        history = isinstance(ch["questions"][0], cat.H)
+        if number > 2 and not history:
+            continue
+        lines = ["Kapitel %d" % number, ch["title"]]
+        body += [p("ChapterTitleFirstLine", lines[0]), p("ChapterTitleLastLine", lines[1])]
+        if ch["info"]:
+            body += [p("ChapterInfo", ch["info"]), p("SpaceParagraph")]
+        for i, q in enumerate(ch["questions"][:4]):
+            if history:
+                title = q.title.split("\n")
+                body.append(p("HistoryYear", title[0]))
+                for k, line in enumerate(title[1:], 2):
+                    body.append(p("HistoryContextLast" if k == len(title) else "HistoryContext", line))
+            else:
+                body.append(p("Question", cat.word(q, book_type)))
+            body += [p("Paragraph", " ".join([answer] * (1 + i % 3))), p("Paragraph", "Das ist lange her."),
                      p("SpaceParagraph")]
-        body += [p("HistoryYear", "1954"),
-                 p("HistoryContext", "Deutschland wird in Bern Fußballweltmeister."),
-                 p("HistoryContextLast", "Im Endspiel am 4. Juli schlägt die Mannschaft Ungarn mit 3:2."),
-                 p("Paragraph", answer)]
     return book_document("Probeseiten", body, footer=True)
 
 
@@ -438,8 +459,8 @@ def write(path, text):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--sample":
-        write(sys.argv[2], sample_rtf())
+    if len(sys.argv) == 4 and sys.argv[1] == "--sample":
+        write(sys.argv[3], sample_rtf(sys.argv[2]))
         return
     pub = publisher()
     for t, words in TYPES.items():
