@@ -200,7 +200,8 @@ def publisher():
 
 
 def template_rtf():
-    return book_document("Buchvorlage", [para(BOOK_STYLES, "Paragraph")], footer=True)
+    # No footer of its own: the renderer adds the one with the page number.
+    return book_document("Buchvorlage", [para(BOOK_STYLES, "Paragraph")])
 
 
 def titelei_rtf(words, pub):
@@ -302,8 +303,8 @@ def help_rtf(pub):
          doc_para(P, "Mit Kvendo schreiben Sie ein Buch über ein Leben, Frage für Frage. "
                   "Das Programm zeigt Ihnen immer eine Frage, und Sie schreiben Ihre Antwort "
                   "in das Feld darunter. Sie brauchen nichts zu speichern: Jede Antwort wird "
-                  "sicher aufbewahrt, sobald Sie zu einer anderen Frage gehen, und zusätzlich "
-                  "jede Minute, während Sie schreiben."),
+                  "sicher aufbewahrt, sobald Sie zu einer anderen Frage gehen, und während "
+                  "Sie schreiben zusätzlich etwa jede Minute."),
          doc_para(P, "Lassen Sie sich Zeit. Sie können jederzeit aufhören und später an "
                   "derselben Stelle weiterschreiben; Kvendo öffnet beim nächsten Start die "
                   "Frage, bei der Sie waren. Eine Frage, auf die Ihnen nichts einfällt, "
@@ -365,8 +366,8 @@ def help_rtf(pub):
                   "Ihren Antworten und Fotos. Oben links stellen Sie die Größe der Anzeige "
                   "ein. Die Vorschau öffnet sich bei der Frage, an der Sie gerade schreiben. "
                   "„Schließen“ oder die Taste Esc bringt Sie zurück zu Ihrem Buch."),
-         doc_para(P, "Ein Buch kann bis zu 300 Seiten haben. Wird es länger als 252 Seiten, "
-                  "weist Kvendo Sie darauf hin."),
+         doc_para(P, "Ein Buch kann bis zu 300 Seiten haben. Ab 252 Seiten weist Kvendo Sie "
+                  "darauf hin, damit Sie rechtzeitig kürzen können."),
          doc_para(H2, "Das Buch bestellen"),
          doc_para(P, "Wenn Ihr Buch fertig ist, klicken Sie auf „Buch bestellen“. Geben Sie "
                   "eine E-Mail-Adresse an: Ihre eigene oder die eines Menschen, der sich für "
