@@ -134,7 +134,8 @@ def document(head_fonts, colours, styles, title, body, paper=(PAPER_W, PAPER_H),
         parts.append(footer)
     parts.extend(body)
     parts.append("}")
-    return "\r\n".join(parts) + "\r\n"
+    # CRLF line ends throughout, as Windows word processors write them.
+    return "\r\n".join(parts).replace("\r\n", "\n").replace("\n", "\r\n") + "\r\n"
 
 
 BOOK_FONTS = (r"{\fonttbl{\f0\froman\fcharset0\fprq2 %s;}"
