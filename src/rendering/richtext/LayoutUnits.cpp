@@ -42,7 +42,7 @@ double qtScaleFactor()
         QAbstractTextDocumentLayout *dl = probe.documentLayout();
         dl->documentSize();
         const QRectF first = dl->blockBoundingRect(probe.firstBlock());
-        const double gap = dl->blockBoundingRect(probe.lastBlock()).top() - first.top() - first.height() + 100;
+        const double gap = dl->blockBoundingRect(probe.lastBlock()).top() - first.top() - first.height();
         const double measured = gap / 100.0;
         return measured > 0 ? measured : 1.0;
     }();
