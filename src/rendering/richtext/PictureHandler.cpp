@@ -57,13 +57,15 @@ int PictureHandler::decodeCount()
 
 namespace {
 
-QImage decode(const QVariant &resource, const QSize &wanted)
+QImage decode(const QVariant &resource, const QSize &wanted, bool *lossless)
 {
+    *lossless = true;
     if (resource.userType() == QMetaType::QImage)
         return resource.value<QImage>();
     QByteArray bytes = resource.toByteArray();
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
+    *lossless = reader.format() != "jpeg";
     reader.setAutoTransform(true);
     // For the screen a JPEG can be decoded straight at the size it is shown,
     // which costs a fraction of the full decode.
@@ -97,12 +99,17 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
         const QRectF onDevice = painter->transform().mapRect(target);
         wanted = QSize(qMax(1, qCeil(onDevice.width())), qMax(1, qCeil(onDevice.height())));
     }
-    const QImage image = decode(resource, wanted);
+    bool lossless = true;
+    const QImage image = decode(resource, wanted, &lossless);
     ++s_decodes;
     if (image.isNull())
         return;
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The PDF engine stores a picture as JPEG when that is smaller; a PNG
+    // (drawings, scans of text) must stay lossless. Photos that came as JPEG
+    // are re-encoded as JPEG at their own pixel size.
+    painter->setRenderHint(QPainter::LosslessImageRendering, lossless);
     painter->drawImage(target, image);
     painter->restore();
 }
