@@ -60,11 +60,13 @@ QRectF PhotoViewer::pictureRect() const
     QSizeF shown = QSizeF(m_photo.size) * m_zoom;
     if (m_fit)
         shown = QSizeF(m_photo.size).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    // Centred when smaller than the widget; a larger picture at actual size
-    // shows its top left part.
-    const double x = qMax(0.0, (width() - shown.width()) / 2);
-    const double y = qMax(0.0, (height() - shown.height()) / 2);
-    return QRectF(QPointF(x, y), shown);
+    // Whole pixels, so that at actual size every picture pixel is one screen
+    // pixel. Centred when smaller than the widget; a larger picture at
+    // actual size shows its top left part.
+    const QSize whole(qMax(1, qRound(shown.width())), qMax(1, qRound(shown.height())));
+    const int x = qMax(0, (width() - whole.width()) / 2);
+    const int y = qMax(0, (height() - whole.height()) / 2);
+    return QRectF(QPointF(x, y), QSizeF(whole));
 }
 
 QPoint PhotoViewer::toPicture(const QPointF &widgetPos) const
