@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -329,11 +330,28 @@ private slots:
 
     void screenshot()
     {
+        // Something like a landscape photo: sky, sun, hills.
+        QImage img(1200, 900, QImage::Format_RGB32);
+        QPainter p(&img);
+        QLinearGradient sky(0, 0, 0, 600);
+        sky.setColorAt(0, QColor(70, 130, 200));
+        sky.setColorAt(1, QColor(200, 225, 245));
+        p.fillRect(img.rect(), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 210, 80));
+        p.drawEllipse(QPoint(850, 220), 90, 90);
+        p.setBrush(QColor(70, 140, 60));
+        p.drawEllipse(QRect(-300, 520, 1100, 700));
+        p.setBrush(QColor(50, 110, 45));
+        p.drawEllipse(QRect(400, 600, 1200, 700));
+        p.end();
+        const QString file = m_dir.path() + QStringLiteral("/landscape-photo.jpg");
+        QVERIFY(img.save(file, "jpeg"));
         frmGetImage w;
-        QVERIFY(w.Init(Global::BookPath, 1, makePicture({1200, 900})));
+        QVERIFY(w.Init(Global::BookPath, 1, file));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        drag(w.viewer(), {300, 200}, {900, 700});
+        drag(w.viewer(), {600, 80}, {1100, 450});
         const QString out = QStringLiteral(KVENDO_TEST_BIN_DIR "/cropwindow.png");
         QVERIFY(w.grab().save(out));
     }
