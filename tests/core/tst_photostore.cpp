@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -334,6 +335,27 @@ private slots:
         QVERIFY(!store.PreviewError().isEmpty());
         QVERIFY(QFile::exists(folder + QStringLiteral("image-001.png")));
         QVERIFY(!QFile::exists(folder + QStringLiteral("image-001-preview.jpg")));
+    }
+
+    void toolImportsAsTheProgramDoes()
+    {
+        const QString folder = newFolder();
+        auto run = [&](const QStringList &args, QByteArray &out, QByteArray &err) {
+            QProcess tool;
+            tool.start(TestSupport::binPath(QStringLiteral("kvendo-tool")), QStringList{QStringLiteral("import-photo")} + args);
+            tool.waitForFinished(60000);
+            out = tool.readAllStandardOutput();
+            err = tool.readAllStandardError();
+            return tool.exitCode();
+        };
+        QByteArray out, err;
+        QCOMPARE(run({folder, fixture(QStringLiteral("exif-rotated.jpg")), QStringLiteral("--cover")}, out, err), 0);
+        QCOMPARE(out, QByteArray("stored: image-001.jpg\n"));
+        QCOMPARE(readBack(folder + QStringLiteral("image-001.jpg")).size(), QSize(80, 120));
+        QCOMPARE(run({folder, fixture(QStringLiteral("hostile-dimensions.png"))}, out, err), 1);
+        QVERIFY(out.isEmpty());
+        QVERIFY2(err.contains("Fehler beim Laden der Datei " + QFile::encodeName(fixture(QStringLiteral("hostile-dimensions.png"))) + "\n"), err.constData());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
     }
 
     void deletesOnlyInsideTheFolder()
