@@ -89,7 +89,9 @@ bool UploadTransfer::IsOpenableOrderPage(const QString &address)
         a.prepend(QLatin1String("http://"));
     const QUrl url(a, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
+    // An order page never carries a user name; "http://shop@elsewhere" only
+    // serves to disguise where the browser goes.
+    return url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty()
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 

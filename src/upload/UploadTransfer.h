@@ -45,7 +45,7 @@ public:
     static void ReadAnswer(const QByteArray &answer, bool &ok, QString &orderPage);
     // True when the order page address may be opened in the browser: after
     // the usual "http://" for an address without scheme, an http or https
-    // address with a host.
+    // address with a host and without a user name.
     static bool IsOpenableOrderPage(const QString &address);
 
     // Silence (nothing sent, nothing received) that ends the transfer as
