@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -353,6 +354,52 @@ private slots:
             leadingZero = leadingZero || r.startsWith(QLatin1Char('0'));
         }
         QVERIFY(leadingZero);
+    }
+
+    // The tool runs the same package and transfer without a window.
+    void toolUpload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("order page") << 200 << QByteArray("<status>ok</status><url>HTTPS://Shop.Example.com/x</url>") << 0
+                                    << QStringLiteral("order page: https://shop.example.com/x");
+        QTest::newRow("no address") << 200 << QByteArray("<status>ok</status>") << 0
+                                    << QStringLiteral("done: without address");
+        QTest::newRow("refused") << 503 << QByteArray() << 1
+                                 << QStringLiteral("failed: 503 - Der Server hat die Übertragung abgelehnt");
+    }
+    void toolUpload()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, exitCode);
+        QFETCH(QString, lastLine);
+        openFixtureBook();
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.status = status;
+        server.body = answer;
+        FakeBookPdf pdf;
+        const QString pdfFile = m_dir.path() + QStringLiteral("/tool.pdf");
+        QString error;
+        QVERIFY(pdf.ExportPdf(pdfFile, {}, error));
+        QProcess tool;
+        tool.start(TestSupport::binPath(QStringLiteral("kvendo-tool")),
+                   {QStringLiteral("upload"), Global::BookPath, QStringLiteral("--email"), QStringLiteral("a@example.com"),
+                    QStringLiteral("--cover"), QStringLiteral("softcover"), QStringLiteral("--server"),
+                    server.baseAddress(), QStringLiteral("--pdf"), pdfFile});
+        // The server answers from this event loop, so wait without blocking it.
+        QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 30000);
+        const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(tool.exitCode(), exitCode);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("reference: ") + QString::fromLatin1(server.path).section(QLatin1Char('/'), -1));
+        QCOMPARE(lines.last(), lastLine);
+        QCOMPARE(server.parts.size(), 3);
+        QCOMPARE(server.parts.first().data, pdf.bytes);
+        QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
     }
 
     void publisherSettings()
