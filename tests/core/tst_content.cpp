@@ -2,6 +2,7 @@
 #include "book/cBook.h"
 #include "shell/Globals.h"
 #include "shell/IniFile.h"
+#include "upload/PublisherConfig.h"
 
 #include "TestSupport.h"
 
@@ -44,7 +45,7 @@ const QStringList rendererStyles = {
 
 const QStringList publisherKeys = {QStringLiteral("Name"),        QStringLiteral("UploadServer"),
                                    QStringLiteral("ProductPage"), QStringLiteral("WebSite"),
-                                   QStringLiteral("SupportMail"), QStringLiteral("SupportPhone"),
+                                   QStringLiteral("SupportEmail"), QStringLiteral("SupportPhone"),
                                    QStringLiteral("SupportPhoneNote")};
 
 QString programPath(const QString &relative)
@@ -564,8 +565,17 @@ private slots:
             QVERIFY2(url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty(), key);
         }
         QVERIFY(!publisherValue(QStringLiteral("UploadServer")).endsWith(QLatin1Char('/')));
-        QVERIFY(publisherValue(QStringLiteral("SupportMail")).contains(QLatin1Char('@')));
+        QVERIFY(publisherValue(QStringLiteral("SupportEmail")).contains(QLatin1Char('@')));
         QCOMPARE(publisherValue(QStringLiteral("Name")), QStringLiteral("Verlano"));
+
+        // The order code reads the same keys (its built-in fallbacks would
+        // hide a key it cannot find here).
+        const PublisherConfig c = PublisherConfig::loadFrom(programPath(PublisherConfig::fileName()));
+        QCOMPARE(c.UploadServer, publisherValue(QStringLiteral("UploadServer")));
+        QCOMPARE(c.ProductPage, publisherValue(QStringLiteral("ProductPage")));
+        QCOMPARE(c.SupportEmail, publisherValue(QStringLiteral("SupportEmail")));
+        QCOMPARE(c.SupportPhone, publisherValue(QStringLiteral("SupportPhone")));
+        QCOMPARE(c.SupportPhoneNote, publisherValue(QStringLiteral("SupportPhoneNote")));
     }
 
     // The help window opens a link with "@" in its shown text in the mail
@@ -576,7 +586,7 @@ private slots:
         const auto root = parseFile(programPath(QStringLiteral("help.rtf")), &error);
         QVERIFY2(root, qPrintable(error));
         const QList<Link> links = hyperlinks(*root);
-        const QString mail = publisherValue(QStringLiteral("SupportMail"));
+        const QString mail = publisherValue(QStringLiteral("SupportEmail"));
         bool mailLink = false;
         bool webLink = false;
         for (const Link &l : links) {
