@@ -135,7 +135,7 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
     if (photo.isReduced() && (image.width() < target.width() || image.height() < target.height())) {
         PhotoLoader loader;
         QImage region;
-        if (loader.LoadRegion(photo.sourcePath, photo.sourceRect, region)) {
+        if (loader.LoadRegion(photo.sourcePath, photo.sourceRect, target, region)) {
             Photo part;
             part.image = region;
             if (photo.opaque)
