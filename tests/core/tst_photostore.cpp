@@ -173,6 +173,14 @@ private slots:
         QCOMPARE(storeFile(fixture(QStringLiteral("exif-rotated.jpg")), folder, 1, store), 1);
         const QImage upright = readBack(folder + store.ImageFile());
         QVERIFY(qBlue(upright.pixel(5, 5)) > 200 && qRed(upright.pixel(5, 5)) < 60);
+        // Also when it is read reduced: the reduction is asked for in the
+        // file's own orientation and the result still stands upright.
+        PhotoLoader loader;
+        Photo reduced;
+        QCOMPARE(loader.Load(fixture(QStringLiteral("exif-rotated.jpg")), reduced, 40), 1);
+        QCOMPARE(reduced.size, QSize(80, 120));
+        QCOMPARE(reduced.image.size(), QSize(27, 40));
+        QVERIFY(qBlue(reduced.image.pixel(2, 2)) > 200 && qRed(reduced.image.pixel(2, 2)) < 60);
 
         // An animated GIF gives its first frame (red).
         QCOMPARE(storeFile(fixture(QStringLiteral("animated.gif")), folder, 2, store), 1);
