@@ -182,6 +182,12 @@ private slots:
         QCOMPARE(reduced.image.size(), QSize(27, 40));
         QVERIFY(qBlue(reduced.image.pixel(2, 2)) > 200 && qRed(reduced.image.pixel(2, 2)) < 60);
 
+        // A CMYK JPEG (as Photoshop writes them) keeps its colours: cyan, magenta.
+        QCOMPARE(storeFile(fixture(QStringLiteral("cmyk.jpg")), folder, 1, store), 1);
+        const QImage cmyk = readBack(folder + store.ImageFile());
+        QVERIFY(qRed(cmyk.pixel(3, 8)) < 30 && qGreen(cmyk.pixel(3, 8)) > 225 && qBlue(cmyk.pixel(3, 8)) > 225);
+        QVERIFY(qRed(cmyk.pixel(12, 8)) > 225 && qGreen(cmyk.pixel(12, 8)) < 30 && qBlue(cmyk.pixel(12, 8)) > 225);
+
         // An animated GIF gives its first frame (red).
         QCOMPARE(storeFile(fixture(QStringLiteral("animated.gif")), folder, 2, store), 1);
         QCOMPARE(readBack(folder + store.ImageFile()).pixel(3, 3), qRgb(255, 0, 0));
