@@ -5,6 +5,7 @@
 #include "photos/frmCover.h"
 #include "photos/frmGetImage.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "shell/Globals.h"
 #include "shell/MessageBox.h"
 
@@ -89,6 +90,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolateHome(m_dir);
+        FontSubstitutes::install(); // the cover's "Times New Roman" as the program shows it
         Global::UserPath = m_dir.path() + QStringLiteral("/user/");
         QDir().mkpath(Global::UserPath);
         Dialogs::setResponder([this](const Dialogs::Request &r) {
