@@ -114,7 +114,18 @@ bool decodeOnly(const QString &file, const QString &)
     return loader.Load(file, photo);
 }
 
-const Named ways[] = {{"program", programPath}, {"full-decode", fullDecodePath}, {"crop-half", cropPath}, {"working-3200", working3200Path}, {"decode-only", decodeOnly}};
+bool storeOnly(const QString &file, const QString &folder)
+{
+    static Photo held;
+    if (held.isNull()) {
+        PhotoLoader loader;
+        loader.Load(file, held);
+    }
+    PhotoStore store;
+    return store.Store(held, folder, 1) == 1;
+}
+
+const Named ways[] = {{"program", programPath}, {"full-decode", fullDecodePath}, {"crop-half", cropPath}, {"working-3200", working3200Path}, {"decode-only", decodeOnly}, {"store-only", storeOnly}};
 
 void clearFolder(const QString &folder)
 {
@@ -173,7 +184,7 @@ int main(int argc, char *argv[])
             }
             best = std::min(best, t.nsecsElapsed() / 1e6);
         }
-        if (w.way == decodeOnly) {
+        if (w.way == decodeOnly || w.way == storeOnly) {
             std::printf("%-12s best of 5: %7.1f ms\n", w.name, best);
             continue;
         }
