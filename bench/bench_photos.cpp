@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -127,6 +128,13 @@ bool storeOnly(const QString &file, const QString &folder)
 
 const Named ways[] = {{"program", programPath}, {"full-decode", fullDecodePath}, {"crop-half", cropPath}, {"working-3200", working3200Path}, {"decode-only", decodeOnly}, {"store-only", storeOnly}};
 
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 void clearFolder(const QString &folder)
 {
     QDir dir(folder);
@@ -173,19 +181,23 @@ int main(int argc, char *argv[])
     std::printf("picture: 6000 x 4000, %.1f MB\n", QFileInfo(file).size() / 1e6);
 
     for (const Named &w : ways) {
-        double best = 1e300;
+        // Wall time and the process's CPU time: on a busy machine the CPU
+        // time is the steadier figure.
+        double best = 1e300, bestCpu = 1e300;
         for (int run = 0; run < 5; ++run) {
             clearFolder(folder);
             QElapsedTimer t;
             t.start();
+            const double cpu0 = cpuMs();
             if (!w.way(file, folder)) {
                 std::printf("%s: failed\n", w.name);
                 break;
             }
             best = std::min(best, t.nsecsElapsed() / 1e6);
+            bestCpu = std::min(bestCpu, cpuMs() - cpu0);
         }
         if (w.way == decodeOnly || w.way == storeOnly) {
-            std::printf("%-12s best of 5: %7.1f ms\n", w.name, best);
+            std::printf("%-12s best of 5: %7.1f ms (cpu %6.1f ms)\n", w.name, best, bestCpu);
             continue;
         }
         const QSize stored = QImageReader(folder + QStringLiteral("image-001.jpg")).size();
@@ -197,8 +209,8 @@ int main(int argc, char *argv[])
         const QList<QByteArray> kb = child.readAllStandardOutput().trimmed().split(' ');
         const double startMb = kb.size() == 2 ? kb.at(0).toLong() / 1024.0 : 0;
         const double peakMb = kb.size() == 2 ? kb.at(1).toLong() / 1024.0 : 0;
-        std::printf("%-12s best of 5: %7.1f ms   stored %dx%d, preview %dx%d   peak memory %.0f MB (process at start %.0f MB)\n",
-                    w.name, best, stored.width(), stored.height(), preview.width(), preview.height(), peakMb, startMb);
+        std::printf("%-12s best of 5: %7.1f ms (cpu %6.1f ms)   stored %dx%d, preview %dx%d   peak memory %.0f MB (process at start %.0f MB)\n",
+                    w.name, best, bestCpu, stored.width(), stored.height(), preview.width(), preview.height(), peakMb, startMb);
     }
     return 0;
 }
