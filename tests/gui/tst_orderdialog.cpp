@@ -47,7 +47,7 @@ class TestOrderDialog : public QObject
         QVERIFY(Dos::FileWriteText(Global::AppPath + PublisherConfig::fileName(),
                                    "[Publisher]\r\nUploadServer=" + server.toUtf8()
                                        + "\r\nProductPage=https://www.example.com/kvendo/preise\r\n"
-                                         "SupportEmail=hilfe@example.com\r\nSupportPhone=030 23125 111\r\n"
+                                         "SupportMail=hilfe@example.com\r\nSupportPhone=030 23125 111\r\n"
                                          "SupportPhoneNote=(Festnetztarif)\r\n"));
     }
 
