@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCache>
 #include <QImage>
 #include <QImageReader>
 #include <QPaintEngine>
@@ -57,6 +58,12 @@ int PictureHandler::decodeCount()
 
 namespace {
 
+QCache<QString, QImage> &screenCache()
+{
+    static QCache<QString, QImage> cache(32 * 1024); // kilobytes
+    return cache;
+}
+
 QImage decode(const QVariant &resource, const QSize &wanted, bool *lossless)
 {
     *lossless = true;
@@ -100,10 +107,24 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
         wanted = QSize(qMax(1, qCeil(onDevice.width())), qMax(1, qCeil(onDevice.height())));
     }
     bool lossless = true;
-    const QImage image = decode(resource, wanted, &lossless);
-    ++s_decodes;
-    if (image.isNull())
-        return;
+    QImage image;
+    // Scrolling the page view redraws the same pictures at the same size; a
+    // small cache of screen-sized pictures spares the decoding. Print output
+    // is never cached: it needs full resolution once.
+    const QString key = format.toImageFormat().name() + QLatin1Char('@') + QString::number(wanted.width())
+                        + QLatin1Char('x') + QString::number(wanted.height());
+    if (!forPrint) {
+        if (const QImage *cached = screenCache().object(key))
+            image = *cached;
+    }
+    if (image.isNull()) {
+        image = decode(resource, wanted, &lossless);
+        ++s_decodes;
+        if (image.isNull())
+            return;
+        if (!forPrint)
+            screenCache().insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     // The PDF engine stores a picture as JPEG when that is smaller; a PNG

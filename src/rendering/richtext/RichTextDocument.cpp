@@ -212,6 +212,14 @@ void RichTextDocument::insertParagraphEnd()
     QTextBlockFormat f = styleBlockFormat();
     if (!m_styles.find(m_styleName))
         f.setAlignment(m_cursor.blockFormat().alignment());
+    // A break after the paragraph being split belongs after its second half.
+    const auto policy = m_cursor.blockFormat().pageBreakPolicy();
+    if (policy & QTextFormat::PageBreak_AlwaysAfter) {
+        QTextBlockFormat first;
+        first.setPageBreakPolicy(policy & ~QTextFormat::PageBreak_AlwaysAfter);
+        m_cursor.mergeBlockFormat(first);
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+    }
     m_cursor.insertBlock(f, m_insertFormat);
 }
 
@@ -250,7 +258,11 @@ bool RichTextDocument::setParagraphStyle(const QString &name)
     if (!style || style->kind != NamedStyle::Paragraph)
         return false;
     m_styleName = name;
-    m_cursor.setBlockFormat(styleBlockFormat());
+    // An explicit break after this paragraph is no part of its style.
+    QTextBlockFormat f = styleBlockFormat();
+    if (m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+    m_cursor.setBlockFormat(f);
     m_cursor.setBlockCharFormat(style->charFormat);
     m_insertFormat = style->charFormat;
     return true;
