@@ -115,12 +115,15 @@ bool RichTextDocument::loadRtf(const QString &path, bool insertAtCaret)
 #if __has_include("rendering/rtf/RtfReader.h")
     RtfReader reader;
     if (insertAtCaret) {
-        // One undo step, so a file that fails half-way is taken out again.
+        // One undo step, so a file that fails half-way is taken out again;
+        // one that failed before inserting anything left no step to undo.
+        const int steps = m_doc->availableUndoSteps();
         m_cursor.beginEditBlock();
         const bool ok = reader.readFile(path, m_cursor, RtfReader::InsertAtCursor);
         m_cursor.endEditBlock();
         if (!ok) {
-            m_doc->undo(&m_cursor);
+            if (m_doc->availableUndoSteps() > steps)
+                m_doc->undo(&m_cursor);
             return fail(reader.LastError());
         }
         // The page set-up stays the document's; styles it lacks are added.
