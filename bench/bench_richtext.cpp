@@ -2,7 +2,9 @@
 // 1600 x 1200 pixels, built the way the renderer builds it (named styles,
 // keep-with-next headings, chapters on new pages, photos scaled to the text
 // width or half the text height, a footer with page numbers), and reports
-// time and peak memory of each step.
+// time and peak memory of each step. Options: --keep-pdf FILE keeps the PDF,
+// --write-rtf FILE writes the same book as RTF for a comparison with a word
+// processor's conversion (kvendo-tool rtf-to-pdf against soffice).
 #include "rendering/richtext/PageLayout.h"
 #include "rendering/richtext/PictureHandler.h"
 #include "rendering/richtext/RichTextDocument.h"
@@ -110,6 +112,58 @@ void placePhoto(RichTextDocument &doc, const QString &file)
     doc.setPictureOffsetX(scaled < textWidth - 300 ? (textWidth - scaled) / 2 : 0);
 }
 
+// The same book as an RTF file, for comparing rtf-to-pdf with a word
+// processor's conversion of the very same input.
+bool writeRtf(const QString &path, const QStringList &photos, int chapters, int questions, const QString &sentence)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    auto text = [](const QString &s) {
+        QByteArray out;
+        for (QChar ch : s) {
+            if (ch.unicode() < 128)
+                out += char(ch.unicode());
+            else
+                out += "\\u" + QByteArray::number(ch.unicode()) + '?';
+        }
+        return out;
+    };
+    f.write("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\n"
+            "{\\stylesheet{\\s0\\fs22 Normal;}"
+            "{\\s1\\qc\\sa480\\keepn\\pagebb\\b\\fs40\\sbasedon0 ChapterTitleSingleLine;}"
+            "{\\s2\\sb240\\sa120\\keepn\\b\\fs24\\sbasedon0 Question;}"
+            "{\\s3\\qj\\fi240\\sa80\\fs22\\sbasedon0 Paragraph;}"
+            "{\\s4\\sa120\\fs22\\sbasedon0 Image;}"
+            "{\\s5\\fs12\\sbasedon0 SpaceParagraph;}}\n"
+            "\\paperw8391\\paperh11906\\margl1134\\margr1134\\margt1134\\margb1418\n"
+            "{\\footer\\pard\\qc\\fs18{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\n");
+    int photo = 0;
+    for (int c = 0; c < chapters; ++c) {
+        f.write("\\pard\\plain\\s1\\qc\\sa480\\keepn\\pagebb\\b\\fs40 Kapitel " + QByteArray::number(c + 1) + "\\par\n");
+        for (int q = 0; q < questions; ++q) {
+            f.write("\\pard\\plain\\s2\\sb240\\sa120\\keepn\\b\\fs24 "
+                    + text(QStringLiteral("Woran erinnern Sie sich besonders gern (%1.%2)?").arg(c + 1).arg(q + 1)) + "\\par\n");
+            for (const int n : {2 + (c * 7 + q * 3) % 6, 1 + (c * 5 + q) % 7})
+                f.write("\\pard\\plain\\s3\\qj\\fi240\\sa80\\fs22 " + text(sentence.repeated(n)) + "\\par\n");
+            if ((c * questions + q) % 5 == 2 && photo < photos.size()) {
+                QFile img(photos[photo++]);
+                img.open(QIODevice::ReadOnly);
+                // 1600 x 1200 pixels scaled to the text width of 6123 twips.
+                f.write("\\pard\\plain\\s4\\sa120\\fs22 {\\pict\\jpegblip\\picw1600\\pich1200"
+                        "\\picwgoal24000\\pichgoal18000\\picscalex25\\picscaley25\n");
+                const QByteArray hex = img.readAll().toHex();
+                for (qsizetype i = 0; i < hex.size(); i += 128)
+                    f.write(hex.mid(i, 128) + '\n');
+                f.write("}\\par\n");
+            }
+            f.write("\\pard\\plain\\s5\\fs12 \\par\n");
+        }
+    }
+    f.write("}\n");
+    return f.error() == QFile::NoError;
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -117,6 +171,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // --write-rtf FILE: also write the book as RTF (with copies of the photos).
+    const QStringList args = app.arguments();
+    const int rtfArg = int(args.indexOf(QStringLiteral("--write-rtf")));
+    const QString rtfPath = rtfArg > 0 && rtfArg + 1 < args.size() ? args.at(rtfArg + 1) : QString();
     QTemporaryDir dir;
     const int photos = 60;
     QStringList files;
@@ -145,6 +203,8 @@ int main(int argc, char *argv[])
     const QString sentence = QStringLiteral("Als ich ein Kind war, wohnten wir in einem kleinen Haus am Rand der Stadt; "
                                             "im Sommer spielten wir bis zur Dämmerung draußen, und Großmutter rief uns mit einer Glocke. ");
     const int chapters = 33, questions = 10;
+    if (!rtfPath.isEmpty() && !writeRtf(rtfPath, files, chapters, questions, sentence))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(rtfPath));
     int photo = 0;
     for (int c = 0; c < chapters; ++c) {
         doc.setParagraphStyle(QStringLiteral("ChapterTitleSingleLine"));
@@ -217,7 +277,8 @@ int main(int argc, char *argv[])
     std::printf("headings left alone at a page foot: %d\n", alone);
     std::printf("peak memory: before %ld MB; building and own format %ld MB; layout %ld MB; PDF %ld MB\n",
                 startKb / 1024, ownKb / 1024, afterLayoutKb / 1024, endKb / 1024);
-    if (argc > 1)
-        QFile::copy(pdf, QString::fromLocal8Bit(argv[1]));
+    const int pdfArg = int(args.indexOf(QStringLiteral("--keep-pdf")));
+    if (pdfArg > 0 && pdfArg + 1 < args.size())
+        QFile::copy(pdf, args.at(pdfArg + 1));
     return 0;
 }
