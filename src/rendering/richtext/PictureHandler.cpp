@@ -5,6 +5,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCache>
 #include <QImage>
 #include <QImageReader>
@@ -45,10 +47,25 @@ QSizeF PictureHandler::boxSizeTwips(const QTextFormat &format)
     return QSizeF(pic.width() + offset, pic.height() + above);
 }
 
-QSizeF PictureHandler::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
+namespace {
+
+// Pixels per twip of the device the document is laid out for: the layout
+// device for pages, the screen in a continuous editor.
+double deviceDpi(QTextDocument *doc)
+{
+    const QPaintDevice *device = doc ? doc->documentLayout()->paintDevice() : nullptr;
+    if (device)
+        return device->logicalDpiY();
+    return qGuiApp && QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96.0;
+}
+
+}
+
+QSizeF PictureHandler::intrinsicSize(QTextDocument *doc, int, const QTextFormat &format)
 {
     const QSizeF box = boxSizeTwips(format);
-    return QSizeF(Units::twipsToDevice(box.width()), Units::twipsToDevice(box.height()));
+    const double dpi = deviceDpi(doc);
+    return QSizeF(Units::twipsToPixels(box.width(), dpi), Units::twipsToPixels(box.height(), dpi));
 }
 
 int PictureHandler::decodeCount()
@@ -87,10 +104,11 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
                                 const QTextFormat &format)
 {
     const QSizeF pic = pictureSizeTwips(format);
-    const double offset = Units::twipsToDevice(qMax(0, format.intProperty(ImageOffsetXProperty)));
-    const double above = Units::twipsToDevice(qMax(0, format.intProperty(ImageSpaceAboveProperty)));
-    const QRectF target(rect.x() + offset, rect.y() + above, Units::twipsToDevice(pic.width()),
-                        Units::twipsToDevice(pic.height()));
+    const double dpi = deviceDpi(doc);
+    const double offset = Units::twipsToPixels(qMax(0, format.intProperty(ImageOffsetXProperty)), dpi);
+    const double above = Units::twipsToPixels(qMax(0, format.intProperty(ImageSpaceAboveProperty)), dpi);
+    const QRectF target(rect.x() + offset, rect.y() + above, Units::twipsToPixels(pic.width(), dpi),
+                        Units::twipsToPixels(pic.height(), dpi));
     if (target.isEmpty())
         return;
     // A picture that Qt pushed to the next page still belongs to a block that
