@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace RichText;
@@ -17,6 +18,7 @@ using namespace RichText;
 class TestPageView : public QObject {
     Q_OBJECT
     RichTextDocument m_doc;
+    QTemporaryDir m_dir;
 
 private slots:
     void initTestCase()
@@ -33,6 +35,10 @@ private slots:
         m_doc.setSelectedText(QStringLiteral("\r\n"));
         m_doc.setParagraphStyle(QStringLiteral("Paragraph"));
         Samples::lines(m_doc, 80);
+        m_doc.setParagraphStyle(QStringLiteral("Image"));
+        QVERIFY(m_doc.insertPicture(Samples::writePhoto(m_dir.filePath(QStringLiteral("foto.jpg")), 1600, 1200)));
+        QVERIFY(m_doc.setPictureScale(25, 25));
+        QVERIFY(m_doc.setPictureOffsetX(1000));
         m_doc.addFooter();
         m_doc.insertFooterPageNumber();
         m_doc.setFooterParagraphStyle(QStringLiteral("Footer"));
@@ -66,6 +72,34 @@ private slots:
         const int between = qRound((PageLayout::pageTopInStackTwips(s, 1) - PageLayout::PageGapTwips / 2) * ppt);
         QVERIFY(between < shot.height());
         QVERIFY(qGray(shot.pixel(shot.width() / 2, between)) < 200);
+    }
+
+    void picturesDrawnAtTheirPlace()
+    {
+        PageView view;
+        view.resize(700, 700);
+        view.setDocument(&m_doc);
+        view.setZoom(75);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int picture = int(m_doc.plainText().indexOf(QChar::ObjectReplacementCharacter));
+        QCOMPARE(m_doc.pageOfPosition(picture), 3);
+        m_doc.setSelStart(picture);
+        view.setScrollPosition(m_doc.caretLineTop() - 600);
+        const QImage shot = view.viewport()->grab().toImage();
+        if (qEnvironmentVariableIsSet("KVENDO_SHOT"))
+            shot.save(qEnvironmentVariable("KVENDO_SHOT") + QStringLiteral("-picture.png"));
+        // The photo: 6000 x 4500 twips, 1000 twips in from the text's left
+        // edge, 200 below the top of its line (the last page may not scroll
+        // as far as asked).
+        const double ppt = view.pixelsPerTwip();
+        const PageSetup s = m_doc.pageSetup();
+        const int left = (view.viewport()->width() - qRound(s.paperWidth * ppt)) / 2;
+        const int top = m_doc.caretLineTop() - view.scrollPosition() + 200;
+        const QPoint inside(left + qRound((s.marginLeft + 1000 + 700) * ppt), qRound((top + 1100) * ppt));
+        QVERIFY2(shot.pixelColor(inside) != QColor(Qt::white), qPrintable(shot.pixelColor(inside).name()));
+        const QPoint leftOfIt(left + qRound((s.marginLeft + 500) * ppt), inside.y());
+        QCOMPARE(shot.pixelColor(leftOfIt), QColor(Qt::white));
     }
 
     void zoomKeepsTheScrollPosition()
