@@ -113,6 +113,12 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     });
     connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::RunCommand);
     connect(m_foto, &ctlFoto::Click, this, &frmMain::fotoClicked);
+    // Logging off or shutting down: the answer on screen reaches the book
+    // file even when the session does not wait for the window to close.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (!m_unloaded && m_buttonBar->Enabled())
+            SaveAnswer(false);
+    });
     if (m_guard)
         connect(m_guard, &InstanceGuard::activationRequested, this, &frmMain::ActivateMainWindow);
 
