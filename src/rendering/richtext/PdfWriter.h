@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace RichText {
+
+class PageLayout;
+
+// Writes a laid-out document as a print-ready PDF: the paper size of the
+// document (in whole points, as PDF page boxes from Qt are), no margins,
+// fonts embedded, pictures at their own resolution. The file is written
+// beside its target and put in place only when complete.
+namespace PdfWriter {
+
+bool write(const PageLayout &layout, const QString &path, QString *error);
+
+}
+
+}

@@ -1,0 +1,419 @@
+#include "rendering/rtf/RtfReader.h"
+
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace RichText;
+
+Q_DECLARE_METATYPE(RichText::PageSetup)
+
+namespace {
+
+struct Read {
+    std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
+    RtfReader reader;
+    int result = 0;
+};
+
+std::unique_ptr<Read> readRtf(const QByteArray &rtf, RtfReader::Target target = RtfReader::ReplaceDocument)
+{
+    auto r = std::make_unique<Read>();
+    QTextCursor cursor(r->document.get());
+    r->result = r->reader.read(rtf, cursor, target);
+    return r;
+}
+
+// The text with paragraphs as "\n", other characters as they are.
+QString rawText(QTextDocument *document)
+{
+    return document->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// Every character with the format it carries, for finding a run by its text.
+QTextCharFormat formatAt(QTextDocument *document, const QString &text)
+{
+    const QTextCursor found = document->find(text, 0, QTextDocument::FindCaseSensitively);
+    if (found.isNull())
+        return {};
+    QTextCursor c(document);
+    c.setPosition(found.selectionStart() + 1);
+    return c.charFormat();
+}
+
+QTextBlock blockWith(QTextDocument *document, const QString &text)
+{
+    return document->find(text, 0, QTextDocument::FindCaseSensitively).block();
+}
+
+}
+
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void syntax_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("paragraphs") << QByteArray("{\\rtf1 Hello\\par World}") << QStringLiteral("Hello\nWorld");
+        QTest::newRow("closing mark adds no block") << QByteArray("{\\rtf1 Hello\\par World\\par}")
+                                                    << QStringLiteral("Hello\nWorld");
+        QTest::newRow("line and tab") << QByteArray("{\\rtf1 a\\line b\\tab c}") << QStringLiteral("a\u2028b\tc");
+        QTest::newRow("escaped") << QByteArray("{\\rtf1 \\{\\}\\\\}") << QStringLiteral("{}\\");
+        QTest::newRow("line ends are no text") << QByteArray("{\\rtf1 a\r\nb\nc}") << QStringLiteral("abc");
+        QTest::newRow("special characters")
+            << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\-\\_}")
+            << QStringLiteral("\u2014\u2013\u2022\u2018\u2019\u201C\u201D\u00A0\u00AD\u2011");
+        QTest::newRow("unicode, one fallback") << QByteArray("{\\rtf1 a\\u8364?b}") << QStringLiteral("a\u20ACb");
+        QTest::newRow("unicode, hex fallback") << QByteArray("{\\rtf1\\uc1 a\\u8364\\'80b}") << QStringLiteral("a\u20ACb");
+        QTest::newRow("unicode, two fallbacks") << QByteArray("{\\rtf1\\uc2 a\\u8364\\'80\\'80b}")
+                                                << QStringLiteral("a\u20ACb");
+        QTest::newRow("unicode, no fallback") << QByteArray("{\\rtf1\\uc0 a\\u8364 b}") << QStringLiteral("a\u20ACb");
+        QTest::newRow("unicode, negative") << QByteArray("{\\rtf1 \\u-3913?}") << QStringLiteral("\uF0B7");
+        QTest::newRow("unicode, surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}")
+                                                 << QStringLiteral("\U0001F600");
+        QTest::newRow("\\uc is scoped to its group") << QByteArray("{\\rtf1 {\\uc2 \\u8364 xx}\\u8364?z}")
+                                                     << QStringLiteral("\u20AC\u20ACz");
+        QTest::newRow("fallback ends at a group") << QByteArray("{\\rtf1\\uc3 \\u8364{x}y}")
+                                                  << QStringLiteral("\u20ACxy");
+        QTest::newRow("fallback inside a text run") << QByteArray("{\\rtf1\\uc2 \\u246 oexyz}")
+                                                    << QStringLiteral("\u00F6xyz");
+        QTest::newRow("hex in default 1252") << QByteArray("{\\rtf1\\ansi \\'e4\\'f6\\'fc\\'df\\'80\\'84\\'93}")
+                                             << QStringLiteral("äöüß€„“");
+        QTest::newRow("hex in 1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}")
+                                     << QStringLiteral("При");
+        QTest::newRow("hex in a font's charset")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}"
+                          "\\f0\\'e4\\f1\\'e4\\'b9}")
+            << QStringLiteral("ääą");
+        QTest::newRow("double-byte code page") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}")
+                                               << QStringLiteral("あ");
+        QTest::newRow("symbol font bullet")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\f3 \\'b7}x}") << QStringLiteral("\u2022x");
+        QTest::newRow("8-bit text bytes") << QByteArray("{\\rtf1\\ansi Gr\xfc\xdf}") << QStringLiteral("Grüß");
+        QTest::newRow("\\bin skipped outside pictures") << QByteArray("{\\rtf1 a\\bin3 {}\\b}") << QStringLiteral("ab");
+        QTest::newRow("\\bin inside an ignored group") << QByteArray("{\\rtf1 a{\\*\\foo \\bin3 }}}}b}")
+                                                       << QStringLiteral("ab");
+        QTest::newRow("ignorable destination") << QByteArray("{\\rtf1 a{\\*\\unknown text {nested}}b}")
+                                               << QStringLiteral("ab");
+        QTest::newRow("known destination skipped") << QByteArray("{\\rtf1 {\\info{\\title T}{\\author A}}x}")
+                                                   << QStringLiteral("x");
+        QTest::newRow("header skipped") << QByteArray("{\\rtf1 {\\header Kopf\\par}x}") << QStringLiteral("x");
+        QTest::newRow("unknown word ignored") << QByteArray("{\\rtf1 a\\foo b\\bar12 c}") << QStringLiteral("abc");
+        QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b}") << QStringLiteral("ab");
+        QTest::newRow("text after the end") << QByteArray("{\\rtf1 a}b}}{") << QStringLiteral("a");
+        QTest::newRow("control characters dropped") << QByteArray("{\\rtf1 a\\u0?\\u8233?\\u65532?\\u64976?b}")
+                                                    << QStringLiteral("ab");
+        QTest::newRow("field result kept") << QByteArray("{\\rtf1 {\\field{\\*\\fldinst DATE}{\\fldrslt 1.1.2020}}}")
+                                           << QStringLiteral("1.1.2020");
+        QTest::newRow("table as tab-separated lines")
+            << QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000 \\pard\\intbl a\\cell b\\cell\\cell\\row"
+                          "\\trowd\\cellx1000\\cellx2000\\cellx3000 \\pard\\intbl\\cell x\\cell y\\cell\\row\\pard after\\par}")
+            << QStringLiteral("a\tb\n\tx\ty\nafter");
+        QTest::newRow("list text kept")
+            << QByteArray("{\\rtf1 {\\*\\pn\\pnlvlblt{\\pntxtb X}}{\\listtext\\pard\\plain \\bullet\\tab}Eins\\par"
+                          "{\\pntext 2.\\tab}Zwei\\par}")
+            << QStringLiteral("\u2022\tEins\n2.\tZwei");
+    }
+
+    void syntax()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        auto r = readRtf(rtf);
+        QVERIFY2(r->result == 1, qPrintable(r->reader.LastError()));
+        QCOMPARE(rawText(r->document.get()), text);
+    }
+
+    // A hand-written file in Word's manner: the stylesheet carries the
+    // formats, paragraphs name their style and repeat some of them.
+    void stylesAndParagraphs()
+    {
+        const QByteArray rtf =
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+            "{\\colortbl;\\red0\\green0\\blue0;\\red204\\green0\\blue0;}"
+            "{\\stylesheet{\\ql\\sa120 \\f0\\fs24 \\snext0 Normal;}"
+            "{\\s1\\qc\\sb480\\sa240\\keepn\\pagebb \\b\\f1\\fs36\\cf2 \\sbasedon0\\snext2 ChapterTitleSingleLine;}"
+            "{\\s2\\qj\\li567\\ri283\\fi-284\\sl360\\slmult1 \\f0\\fs22 \\sbasedon0\\snext2 Paragraph,Absatz;}"
+            "{\\*\\cs10 \\additive \\i\\ul Emphasis;}}"
+            "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1701"
+            "\\pard\\plain\\s1 Kapitel\\par"
+            "\\pard\\plain\\s2 Text {\\cs10 betont} und {\\b fett}\\par"
+            "\\pard\\plain Normaler {\\i\\strike\\super hoch}{\\sub tief}{\\caps kap}{\\fs40 gro\\'df}\\par}";
+        auto r = readRtf(rtf);
+        QCOMPARE(r->result, 1);
+        QTextDocument *d = r->document.get();
+        QCOMPARE(rawText(d), QStringLiteral("Kapitel\nText betont und fett\nNormaler hochtiefkapgroß"));
+
+        const StyleSheet &sheet = r->reader.styleSheet();
+        QStringList names;
+        for (const NamedStyle &style : sheet.styles)
+            names << style.name;
+        QCOMPARE(names, QStringList({QStringLiteral("Normal"), QStringLiteral("ChapterTitleSingleLine"), QStringLiteral("Paragraph"), QStringLiteral("Emphasis")}));
+        const NamedStyle *chapter = sheet.find(QStringLiteral("ChapterTitleSingleLine"));
+        QVERIFY(chapter);
+        QCOMPARE(chapter->number, 1);
+        QCOMPARE(chapter->basedOn, QStringLiteral("Normal"));
+        QCOMPARE(chapter->next, QStringLiteral("Paragraph"));
+        QCOMPARE(chapter->blockFormat.pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(chapter->blockFormat.alignment(), Qt::AlignHCenter);
+        QCOMPARE(chapter->blockFormat.topMargin(), 24.0);
+        QVERIFY(chapter->blockFormat.boolProperty(KeepWithNextProperty));
+        QCOMPARE(chapter->charFormat.fontWeight(), int(QFont::Bold));
+        QCOMPARE(chapter->charFormat.fontPointSize(), 18.0);
+        QCOMPARE(chapter->charFormat.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+        QCOMPARE(chapter->charFormat.foreground().color(), QColor(204, 0, 0));
+        QCOMPARE(sheet.find(QStringLiteral("Emphasis"))->kind, NamedStyle::Character);
+        QVERIFY(!sheet.find(QStringLiteral("Absatz")));
+
+        // the style's formats reach its paragraphs
+        const QTextBlock title = blockWith(d, QStringLiteral("Kapitel"));
+        QCOMPARE(title.blockFormat().stringProperty(StyleNameProperty), QStringLiteral("ChapterTitleSingleLine"));
+        QCOMPARE(title.blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(formatAt(d, QStringLiteral("Kapitel")).fontPointSize(), 18.0);
+
+        const QTextBlockFormat text = blockWith(d, QStringLiteral("betont")).blockFormat();
+        QCOMPARE(text.stringProperty(StyleNameProperty), QStringLiteral("Paragraph"));
+        QCOMPARE(text.alignment(), Qt::AlignJustify);
+        QCOMPARE(text.leftMargin(), 28.35);
+        QCOMPARE(text.rightMargin(), 14.15);
+        QCOMPARE(text.textIndent(), -14.2);
+        QCOMPARE(text.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        QCOMPARE(text.lineHeight(), 150.0);
+        QVERIFY(formatAt(d, QStringLiteral("betont")).fontItalic());
+        QVERIFY(formatAt(d, QStringLiteral("betont")).fontUnderline());
+        QCOMPARE(formatAt(d, QStringLiteral("fett")).fontWeight(), int(QFont::Bold));
+        QCOMPARE(formatAt(d, QStringLiteral("fett")).fontPointSize(), 11.0);
+
+        const QTextBlockFormat normal = blockWith(d, QStringLiteral("Normaler")).blockFormat();
+        QCOMPARE(normal.stringProperty(StyleNameProperty), QStringLiteral("Normal"));
+        QCOMPARE(normal.pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+        const QTextCharFormat x = formatAt(d, QStringLiteral("hoch"));
+        QVERIFY(x.fontItalic() && x.fontStrikeOut());
+        QCOMPARE(x.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        QCOMPARE(formatAt(d, QStringLiteral("tief")).verticalAlignment(), QTextCharFormat::AlignSubScript);
+        QVERIFY(formatAt(d, QStringLiteral("kap")).boolProperty(CapsProperty));
+        QCOMPARE(formatAt(d, QStringLiteral("kap")).fontCapitalization(), QFont::AllUppercase);
+        QCOMPARE(formatAt(d, QStringLiteral("groß")).fontPointSize(), 20.0);
+        QCOMPARE(formatAt(d, QStringLiteral("Normaler")).fontFamilies().toStringList(),
+                 QStringList{QStringLiteral("Times New Roman")});
+
+        const PageSetup page = r->reader.pageSetup();
+        QVERIFY(r->reader.hasPageSetup());
+        QCOMPARE(page, (PageSetup{11906, 16838, 1418, 1134, 1134, 1701}));
+    }
+
+    void pageSetup_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<PageSetup>("page");
+        QTest::newRow("none") << QByteArray("{\\rtf1 x}") << false << PageSetup();
+        QTest::newRow("section form wins") << QByteArray("{\\rtf1\\paperw12240\\margl1800\\sectd\\pgwsxn11906"
+                                                         "\\pghsxn16838\\marglsxn1000\\margtsxn500 x\\sect"
+                                                         "\\sectd\\pgwsxn16838\\marglsxn2000 y}")
+                                           << true << PageSetup{11906, 16838, 1000, 1800, 500, 1440};
+        QTest::newRow("impossible values ignored")
+            << QByteArray("{\\rtf1\\paperw0\\paperh-5\\margl99999\\margr-3\\margt1440\\margb1440 x}") << true
+            << PageSetup{12240, 15840, 1800, 1800, 1440, 1440};
+        QTest::newRow("margins larger than the page")
+            << QByteArray("{\\rtf1\\paperw5000\\margl2000\\margr2000 x}") << true
+            << PageSetup{5000, 15840, 2000, 1560, 1440, 1440};
+    }
+
+    void pageSetup()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(bool, named);
+        QFETCH(PageSetup, page);
+        auto r = readRtf(rtf);
+        QCOMPARE(r->result, 1);
+        QCOMPARE(r->reader.hasPageSetup(), named);
+        const PageSetup got = r->reader.pageSetup();
+        QCOMPARE(QList<int>({got.paperWidth, got.paperHeight, got.marginLeft, got.marginRight, got.marginTop, got.marginBottom}),
+                 QList<int>({page.paperWidth, page.paperHeight, page.marginLeft, page.marginRight, page.marginTop,
+                             page.marginBottom}));
+    }
+
+    void links()
+    {
+        const QByteArray rtf =
+            "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}Mail: "
+            "{\\field{\\*\\fldinst{HYPERLINK \"mailto:info@example.de\"}}{\\fldrslt{\\ul\\cf1 info@example.de}}}, "
+            "Web: {\\field{\\*\\fldinst { HYPERLINK \"http://www.example.de/a b\" \\\\o \"Tipp\"}}"
+            "{\\fldrslt{\\plain www.example.de}}} und "
+            "{\\field{\\*\\fldinst HYPERLINK \\\\l \"kap2\"}{\\fldrslt intern}}.}";
+        auto r = readRtf(rtf);
+        QCOMPARE(r->result, 1);
+        QTextDocument *d = r->document.get();
+        QCOMPARE(rawText(d), QStringLiteral("Mail: info@example.de, Web: www.example.de und intern."));
+        const QTextCharFormat mail = formatAt(d, QStringLiteral("info@"));
+        QVERIFY(mail.isAnchor());
+        QCOMPARE(mail.anchorHref(), QStringLiteral("mailto:info@example.de"));
+        QCOMPARE(mail.stringProperty(FieldDataProperty), QStringLiteral("mailto:info@example.de"));
+        QCOMPARE(mail.foreground().color(), QColor(0, 0, 255));
+        // \plain inside the result keeps the link
+        const QTextCharFormat web = formatAt(d, QStringLiteral("www."));
+        QCOMPARE(web.stringProperty(FieldDataProperty), QStringLiteral("http://www.example.de/a b"));
+        QCOMPARE(formatAt(d, QStringLiteral("intern")).anchorHref(), QStringLiteral("#kap2"));
+        QVERIFY(!formatAt(d, QStringLiteral("und")).isAnchor());
+    }
+
+    void footer()
+    {
+        const QByteArray rtf =
+            "{\\rtf1{\\stylesheet{Normal;}{\\s5\\qc\\fs18 Footer;}}"
+            "{\\headerl links}{\\footerf erste Seite}"
+            "{\\footer\\pard\\plain\\s5\\qc Seite {\\field{\\*\\fldinst { PAGE }}{\\fldrslt 7}}\\par}"
+            "{\\footer zweiter}Text\\par}";
+        auto r = readRtf(rtf);
+        QCOMPARE(r->result, 1);
+        QCOMPARE(rawText(r->document.get()), QStringLiteral("Text"));
+        QTextDocument *footer = r->reader.footer();
+        QVERIFY(footer);
+        QCOMPARE(rawText(footer), QStringLiteral("Seite 7"));
+        QCOMPARE(footer->begin().blockFormat().stringProperty(StyleNameProperty), QStringLiteral("Footer"));
+        QCOMPARE(footer->begin().blockFormat().alignment(), Qt::AlignHCenter);
+        QVERIFY(formatAt(footer, QStringLiteral("7")).boolProperty(PageNumberFieldProperty));
+        QVERIFY(!formatAt(footer, QStringLiteral("Seite")).boolProperty(PageNumberFieldProperty));
+
+        auto plain = readRtf("{\\rtf1 {\\footer \\chpgn}x}");
+        QVERIFY(plain->reader.footer());
+        QVERIFY(formatAt(plain->reader.footer(), QStringLiteral("1")).boolProperty(PageNumberFieldProperty));
+        QVERIFY(!readRtf("{\\rtf1 x}")->reader.footer());
+    }
+
+    void breaks()
+    {
+        auto r = readRtf("{\\rtf1 eins\\page zwei\\par drei\\par\\page vier\\sect\\sectd\\sbknone fuenf\\sect sechs}");
+        QCOMPARE(r->result, 1);
+        QTextDocument *d = r->document.get();
+        QCOMPARE(rawText(d), QStringLiteral("eins\nzwei\ndrei\nvier\nfuenf\nsechs"));
+        auto policy = [&](const char *text) { return blockWith(d, QString::fromLatin1(text)).blockFormat().pageBreakPolicy(); };
+        QCOMPARE(policy("eins"), QTextFormat::PageBreak_Auto);
+        QCOMPARE(policy("zwei"), QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(policy("drei"), QTextFormat::PageBreak_Auto);
+        QCOMPARE(policy("vier"), QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(policy("fuenf"), QTextFormat::PageBreak_Auto);
+        QCOMPARE(policy("sechs"), QTextFormat::PageBreak_AlwaysBefore);
+    }
+
+    // Inserted at a caret, the first paragraph joins the caret's paragraph and
+    // the text after the caret follows the last one.
+    void insertAtCursor()
+    {
+        QTextDocument d;
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("vorher nachher"));
+        c.setPosition(7);
+        RtfReader reader;
+        QCOMPARE(reader.read("{\\rtf1{\\stylesheet{\\s3\\qc Mitte;}}\\pard\\s3 A\\par B\\par}", c,
+                             RtfReader::InsertAtCursor),
+                 1);
+        QCOMPARE(rawText(&d), QStringLiteral("vorher A\nB\nnachher"));
+        QCOMPARE(blockWith(&d, QStringLiteral("B")).blockFormat().stringProperty(StyleNameProperty), QStringLiteral("Mitte"));
+        QCOMPARE(c.block().text(), QStringLiteral("nachher"));
+
+        // a closing paragraph mark leaves the caret in a new, empty paragraph
+        QTextDocument e;
+        QTextCursor ec(&e);
+        QCOMPARE(reader.read("{\\rtf1 Titel\\par}", ec, RtfReader::InsertAtCursor), 1);
+        QCOMPARE(e.blockCount(), 2);
+        QCOMPARE(ec.block().text(), QString());
+        QCOMPARE(reader.read("{\\rtf1 Intro\\par}", ec, RtfReader::InsertAtCursor), 1);
+        QCOMPARE(rawText(&e), QStringLiteral("Titel\nIntro\n"));
+        e.undo();
+        QCOMPARE(rawText(&e), QStringLiteral("Titel\n"));
+    }
+
+    void pictures()
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QByteArray rtf = "{\\rtf1 A{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\picscalex50\\picscaley75"
+                               "\\picw40\\pich20\\picwgoal1200\\pichgoal600\\pngblip\r\n"
+                               + png.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}"
+                               "B{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}"
+                               "C{\\pict\\emfblip 0102}{\\pict\\jpegblip 00ff}D}";
+        auto r = readRtf(rtf);
+        QCOMPARE(r->result, 1);
+        QTextDocument *d = r->document.get();
+        QCOMPARE(rawText(d), QStringLiteral("A\uFFFCB\uFFFCCD"));
+        QTextCursor c(d);
+        c.setPosition(2);
+        const QTextImageFormat first = c.charFormat().toImageFormat();
+        QVERIFY(first.isValid());
+        QCOMPARE(first.intProperty(PictureWidthTwipsProperty), 1200);
+        QCOMPARE(first.intProperty(PictureHeightTwipsProperty), 600);
+        QCOMPARE(first.intProperty(ImageScaleXProperty), 50);
+        QCOMPARE(first.intProperty(ImageScaleYProperty), 75);
+        const QVariant bytes = d->resource(QTextDocument::ImageResource, QUrl(first.name()));
+        QCOMPARE(bytes.typeId(), QMetaType::QByteArray);
+        QCOMPARE(bytes.toByteArray(), png);
+
+        // without goal sizes a pixel is 15 twips; the same bytes share a resource
+        c.setPosition(4);
+        const QTextImageFormat second = c.charFormat().toImageFormat();
+        QCOMPARE(second.name(), first.name());
+        QCOMPARE(second.intProperty(PictureWidthTwipsProperty), 600);
+        QCOMPARE(second.intProperty(PictureHeightTwipsProperty), 300);
+        QCOMPARE(second.intProperty(ImageScaleXProperty), 100);
+    }
+
+    // Broken and hostile input ends with an error text, never a crash or hang.
+    void hostile_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("keine RTF-Datei");
+        QTest::newRow("plain text") << QByteArray("Hallo") << QStringLiteral("keine RTF-Datei");
+        QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b Hallo") << QStringLiteral("unvollständig");
+        QTest::newRow("truncated picture") << QByteArray("{\\rtf1 {\\pict\\pngblip 89504e47") << QStringLiteral("unvollständig");
+        QTest::newRow("huge \\bin") << QByteArray("{\\rtf1 \\bin2147483647 abc}") << QStringLiteral("Binärdaten");
+        QTest::newRow("deep nesting") << QByteArray(200000, '{').prepend("{\\rtf1 ") << QStringLiteral("verschachtelt");
+        QTest::newRow("backslash at end") << QByteArray("{\\rtf1 a\\") << QStringLiteral("unvollständig");
+        QTest::newRow("hex at end") << QByteArray("{\\rtf1 a\\'4") << QStringLiteral("unvollständig");
+    }
+
+    void hostile()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, error);
+        auto r = readRtf(rtf);
+        QCOMPARE(r->result, 0);
+        QVERIFY2(r->reader.LastError().contains(error), qPrintable(r->reader.LastError()));
+    }
+
+    // Odd but harmless values must not disturb the rest.
+    void oddValues()
+    {
+        const QByteArray rtf = "{\\rtf1\\uc99999 \\u99999999999?\\fs-4\\fs99999999 a\\f-1\\cf999\\s999 b"
+                               "\\sl-2147483647 c\\picscalex0 {\\pict\\pngblip\\picwgoal-5 zz}"
+                               "\\li99999999999999 d\\tx-5\\tx99999999\\par}";
+        auto r = readRtf(rtf);
+        QCOMPARE(r->result, 1);
+    }
+
+    void missingFile()
+    {
+        QTextDocument d;
+        QTextCursor c(&d);
+        RtfReader reader;
+        QCOMPARE(reader.readFile(QStringLiteral("/nonexistent/help.rtf"), c, RtfReader::ReplaceDocument), 0);
+        QVERIFY(reader.LastError().contains(QStringLiteral("help.rtf")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
