@@ -5,6 +5,10 @@
 #include "PageLayout.h"
 #include "PdfWriter.h"
 
+#if __has_include("rendering/rtf/RtfReader.h")
+#include "rendering/rtf/RtfReader.h"
+#endif
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -108,8 +112,44 @@ bool RichTextDocument::loadOwn(const QString &path)
 
 bool RichTextDocument::loadRtf(const QString &path, bool insertAtCaret)
 {
+#if __has_include("rendering/rtf/RtfReader.h")
+    RtfReader reader;
+    if (insertAtCaret) {
+        // One undo step, so a file that fails half-way is taken out again.
+        m_cursor.beginEditBlock();
+        const bool ok = reader.readFile(path, m_cursor, RtfReader::InsertAtCursor);
+        m_cursor.endEditBlock();
+        if (!ok) {
+            m_doc->undo(&m_cursor);
+            return fail(reader.LastError());
+        }
+        // The page set-up stays the document's; styles it lacks are added.
+        for (const NamedStyle &s : reader.styleSheet().styles)
+            if (!m_styles.find(s.name))
+                m_styles.styles.append(s);
+        m_insertFormat = m_cursor.charFormat();
+        return true;
+    }
+    // Read into a new document first: a file that fails leaves this one as it was.
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentMargin(0);
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc.get());
+    if (!reader.readFile(path, c, RtfReader::ReplaceDocument))
+        return fail(reader.LastError());
+    doc->setUndoRedoEnabled(true);
+    m_doc = std::move(doc);
+    m_setup = reader.pageSetup();
+    m_styles = reader.styleSheet();
+    m_footer = reader.takeFooter();
+    m_styleName.clear();
+    attachDocument();
+    emit changed();
+    return true;
+#else
     Q_UNUSED(insertAtCaret)
     return fail(QStringLiteral("Die RTF-Datei \"%1\" kann nicht gelesen werden: kein RTF-Leser.").arg(path));
+#endif
 }
 
 bool RichTextDocument::save(const QString &path, Format format)
@@ -471,10 +511,9 @@ bool RichTextDocument::setPictureOffsetX(int twips)
 
 void RichTextDocument::addFooter()
 {
-    if (!m_footer) {
-        m_footer = std::make_unique<QTextDocument>();
-        m_footer->setDocumentMargin(0);
-    }
+    // The footer the program adds replaces one that came with a loaded file.
+    m_footer = std::make_unique<QTextDocument>();
+    m_footer->setDocumentMargin(0);
     m_layout.reset();
     emit layoutInvalidated();
 }
