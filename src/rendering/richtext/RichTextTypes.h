@@ -78,6 +78,7 @@ enum Property {
     ImageOffsetXProperty,                              // image: offset from the text's left edge, twips
     PictureWidthTwipsProperty,                         // image: unscaled width, twips
     PictureHeightTwipsProperty,                        // image: unscaled height, twips
+    ImageSpaceAboveProperty,                           // image: empty space above the picture, twips
 };
 
 }

@@ -1,0 +1,100 @@
+#include "PagePainter.h"
+
+#include "LayoutUnits.h"
+#include "PageLayout.h"
+#include "PictureHandler.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <memory>
+
+namespace RichText::PagePainter {
+
+double pageWidth(const PageLayout &layout) { return Units::twipsToDevice(layout.pageSetup().paperWidth); }
+double pageHeight(const PageLayout &layout) { return Units::twipsToDevice(layout.pageSetup().paperHeight); }
+
+namespace {
+
+QAbstractTextDocumentLayout::PaintContext blackContext(const QRectF &clip)
+{
+    // The application palette may be dark; paper is white, text black.
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.cursorPosition = -1;
+    return ctx;
+}
+
+// The footer with its page-number fields filled in for one page.
+std::unique_ptr<QTextDocument> footerForPage(const QTextDocument *footer, int pageNumber, double width)
+{
+    std::unique_ptr<QTextDocument> doc(footer->clone());
+    doc->documentLayout()->setPaintDevice(Units::layoutDevice());
+    PictureHandler::install(doc.get());
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    root.setMargin(0);
+    root.setPadding(0);
+    doc->rootFrame()->setFrameFormat(root);
+    QList<QPair<int, int>> fields; // position, length
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(PageNumberFieldProperty))
+                fields.prepend({it.fragment().position(), it.fragment().length()});
+    QTextCursor c(doc.get());
+    for (const auto &[pos, len] : fields) {
+        c.setPosition(pos);
+        c.setPosition(pos + len, QTextCursor::KeepAnchor);
+        const QTextCharFormat f = c.charFormat();
+        c.insertText(QString::number(pageNumber), f);
+    }
+    doc->setTextWidth(width);
+    return doc;
+}
+
+void paintFooter(QPainter *painter, const PageLayout &layout, int pageIndex)
+{
+    const QTextDocument *footer = layout.footerTemplate();
+    if (!footer)
+        return;
+    const PageSetup &s = layout.pageSetup();
+    std::unique_ptr<QTextDocument> doc = footerForPage(footer, pageIndex + 1, Units::twipsToDevice(s.textWidth()));
+    const double height = doc->documentLayout()->documentSize().height();
+    const double top = Units::twipsToDevice(s.paperHeight - PageLayout::FooterDistanceTwips) - height;
+    painter->save();
+    painter->translate(Units::twipsToDevice(s.marginLeft), top);
+    doc->documentLayout()->draw(painter, blackContext(QRectF(0, 0, doc->textWidth(), height)));
+    painter->restore();
+}
+
+}
+
+void paintPage(QPainter *painter, const PageLayout &layout, int pageIndex)
+{
+    if (pageIndex < 0 || pageIndex >= layout.pageCount())
+        return;
+    const PageSetup &s = layout.pageSetup();
+    const double pageH = pageHeight(layout);
+    const double left = Units::twipsToDevice(s.marginLeft);
+    painter->save();
+    painter->setClipRect(QRectF(0, 0, pageWidth(layout), pageH), Qt::IntersectClip);
+    painter->translate(left, -pageIndex * pageH);
+    // The text area of this page in the layout's coordinates: lines and
+    // pictures outside it belong to another page.
+    const QRectF area(-left, pageIndex * pageH + Units::twipsToDevice(s.marginTop), pageWidth(layout),
+                      Units::twipsToDevice(s.textHeight()));
+    painter->setClipRect(area, Qt::IntersectClip);
+    layout.layoutDocument()->documentLayout()->draw(painter, blackContext(area));
+    painter->restore();
+
+    painter->save();
+    painter->setClipRect(QRectF(0, 0, pageWidth(layout), pageH), Qt::IntersectClip);
+    paintFooter(painter, layout, pageIndex);
+    painter->restore();
+}
+
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "StartRoutine.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class InstanceGuard;
+class QFrame;
+class QTimer;
+class cBook;
+class ctlBackground;
+class ctlButtonBar;
+class ctlEdit;
+class ctlFoto;
+
+// The user's workplace: the open book, the question on screen with its
+// answer and photo, and every command of the program.
+class frmMain : public QWidget
+{
+    Q_OBJECT
+public:
+    // The commands whose windows belong to other parts of the program. An
+    // empty one does nothing beyond what the main window does around it.
+    struct Commands {
+        // Lets the user pick and store a question photo; true with the
+        // stored photo's bare file name.
+        std::function<bool(QWidget *owner, QString &sImageFile)> selectImage;
+        // The cover editor; its result (1 OK: the book changed).
+        std::function<int(QWidget *owner, cBook &book)> editCover;
+        std::function<void(frmMain &main)> showPreview;
+        std::function<void(frmMain &main)> orderBook;
+        std::function<void(QWidget *owner)> showHelp;
+    };
+    using Clock = std::function<QDateTime()>;
+
+    // Button indexes of the commands.
+    enum Command { CmdNext, CmdPrevious, CmdList, CmdPhoto, CmdCover, CmdPreview, CmdOrder, CmdNewBook, CmdChangeBook, CmdHelp, CmdClose };
+
+    // The windows of the start: the book dialogs, the welcome window and this
+    // window, loaded with the given commands.
+    static StartRoutine::Windows startWindows(const Commands &commands);
+
+    // guard: the instance lock, listened on from Load to Unload and released
+    // at the end; may be nullptr (tests).
+    explicit frmMain(InstanceGuard *guard = nullptr, const Commands &commands = Commands(), QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load handler: instance mark, icon, rectangle, the book of BookPath.
+    void Load();
+    // The clock of the auto-save; tests pass their own.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    void LoadBook(bool restore);
+    void ShowContent();
+    // False when a save was due and failed (message 105 was shown).
+    bool SaveAnswer(bool force);
+    void UpdateButtons();
+    void UpdateStatus();
+    // A command by its button index, as the button bar, the keys, the
+    // command menu and the photo frame run it: never inside another.
+    void RunCommand(int index);
+    void ShowCommandMenu();
+    void AutoSaveTick();
+    void ActivateMainWindow();
+
+    bool BookIsOpen() const { return m_bookIsOpen; }
+    int CurrentIndex() const { return m_currentIndex; }
+    cBook *CurrentBook() const { return m_book.get(); }
+    QDateTime NextAutoSave() const { return m_nextAutoSave; }
+    ctlButtonBar *ButtonBar() const { return m_buttonBar; }
+    ctlEdit *Editor() const { return m_editor; }
+    ctlFoto *Foto() const { return m_foto; }
+    ctlBackground *Background() const { return m_background; }
+    QTimer *AutoSaveTimer() const { return m_autoSaveTimer; }
+
+    // Where the editor column and the photo frame go in an inner area of
+    // W x H twips; all values in twips.
+    struct Placement {
+        double editorLeft, editorTop, editorWidth, editorHeight;
+        double fotoLeft, fotoTop;
+    };
+    static Placement Layout(double W, double H);
+
+    static constexpr int MinWidth = 750;
+    static constexpr int MinHeight = 630;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void NextQuestion();
+    void PreviousQuestion();
+    void ShowQuestionList();
+    void EditPhoto();
+    void EditCover();
+    void ShowPreview();
+    void OrderBook();
+    void NewBook();
+    void ChangeBook();
+    void Help();
+    void Close();
+    bool Unload();
+    bool handleKey(int key);
+    void startAutoSave();
+    void fotoClicked();
+    QString contentImage(int index) const;
+    void deletePictureFiles(const QString &path);
+
+    InstanceGuard *m_guard = nullptr;
+    Commands m_commands;
+    Clock m_clock;
+    std::unique_ptr<cBook> m_book;
+    bool m_bookIsOpen = false;
+    int m_currentIndex = 0;
+    QDateTime m_nextAutoSave;
+
+    ctlBackground *m_background = nullptr;
+    std::array<QFrame *, 2> m_shadow{};
+    ctlEdit *m_editor = nullptr;
+    ctlFoto *m_foto = nullptr;
+    ctlButtonBar *m_buttonBar = nullptr;
+    QTimer *m_autoSaveTimer = nullptr;
+    QTimer *m_endTimer = nullptr;
+    bool m_unloaded = false;
+    QSize m_restoredOuter; // outer size to reach once the frame is known
+};

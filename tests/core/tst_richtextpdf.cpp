@@ -1,0 +1,208 @@
+// The PDF writer, checked with poppler's tools the way a print service
+// would: page count and size, embedded fonts, pictures at their resolution,
+// extractable text; and failures that leave nothing behind.
+
+#include "RichTextSamples.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace RichText;
+
+class TestRichTextPdf : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_pdf;
+    int m_pages = 0;
+
+    static QString run(const QString &tool, const QStringList &args)
+    {
+        QProcess p;
+        p.start(tool, args);
+        // Poppler reports a damaged file (a wrong offset, a repaired table)
+        // on its error output and goes on; that counts as a failure here.
+        const bool finished = p.waitForFinished(60000);
+        const QByteArray errors = p.readAllStandardError();
+        if (!finished || p.exitCode() != 0 || !errors.isEmpty())
+            return QStringLiteral("FAILED: ") + QString::fromLocal8Bit(errors);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // An A5 book page: its size in points is not a whole number.
+    static PageSetup a5()
+    {
+        PageSetup s;
+        s.paperWidth = 8391;
+        s.paperHeight = 11906;
+        s.marginLeft = s.marginRight = 1134;
+        s.marginTop = s.marginBottom = 1134;
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils is not installed");
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        doc.setPageSetup(a5());
+        Samples::para(doc, QStringLiteral("Question"), QStringLiteral("Erste Seite: Grüße aus Köln"));
+        Samples::para(doc, QStringLiteral("Paragraph"), QStringLiteral("Straße, Ärger über Öl – „Zitat“ ß"));
+        doc.setParagraphStyle(QStringLiteral("Image"));
+        QVERIFY(doc.insertPicture(Samples::writePhoto(m_dir.filePath(QStringLiteral("foto.jpg")), 1600, 1200)));
+        QVERIFY(doc.setPictureScale(25, 25));
+        doc.setSelectedText(QStringLiteral("\r\n"));
+        QVERIFY(doc.insertPicture(Samples::writePhoto(m_dir.filePath(QStringLiteral("bild.png")), 40, 30, "PNG")));
+        doc.setSelectedText(QStringLiteral("\r\n"));
+        doc.insertPageBreak();
+        Samples::para(doc, QStringLiteral("Paragraph"), QStringLiteral("Zweite Seite"));
+        doc.addFooter();
+        QVERIFY(doc.insertFooterPageNumber());
+        QVERIFY(doc.setFooterParagraphStyle(QStringLiteral("Footer")));
+        m_pages = doc.pageCount();
+        QCOMPARE(m_pages, 2);
+        m_pdf = m_dir.filePath(QStringLiteral("buch.pdf"));
+        QVERIFY2(doc.save(m_pdf, RichTextDocument::Format::Pdf), qPrintable(doc.lastError()));
+        if (qEnvironmentVariableIsSet("KVENDO_KEEP_PDF"))
+            QFile::copy(m_pdf, qEnvironmentVariable("KVENDO_KEEP_PDF"));
+    }
+
+    void pagesAndPaperSize()
+    {
+        const QString info = run(QStringLiteral("pdfinfo"), {m_pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(m_pages))), qPrintable(info));
+        // 419.55 x 595.3 points exactly, although Qt rounds page sizes to
+        // whole points.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+419.55 x 595.3 pts"))), qPrintable(info));
+        // No printer margins (QPdfWriter adds 10 mm unless told): the first
+        // word starts at the document's own margins.
+        const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_pdf, QStringLiteral("-")});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Erste<"))
+                                              .match(boxes);
+        QVERIFY2(m.hasMatch(), qPrintable(boxes.left(2000)));
+        const double margin = a5().marginLeft / 20.0;
+        QVERIFY2(qAbs(m.captured(1).toDouble() - margin) < 1.0, qPrintable(m.captured(1)));
+        QVERIFY2(m.captured(2).toDouble() >= margin && m.captured(2).toDouble() < margin + 20, qPrintable(m.captured(2)));
+    }
+
+    void sizeNearAStandardPaperIsNotSnappedToIt()
+    {
+        RichTextDocument doc;
+        PageSetup s;
+        s.paperWidth = 594 * 20; // one point short of A4 each way
+        s.paperHeight = 841 * 20;
+        doc.setPageSetup(s);
+        doc.setSelectedText(QStringLiteral("x"));
+        const QString pdf = m_dir.filePath(QStringLiteral("fast-a4.pdf"));
+        QVERIFY(doc.save(pdf, RichTextDocument::Format::Pdf));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+594 x 841 pts"))), qPrintable(info));
+    }
+
+    void everyFontEmbedded()
+    {
+        const QStringList rows = run(QStringLiteral("pdffonts"), {m_pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!rows.isEmpty());
+        for (const QString &row : rows) {
+            const QStringList cols = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // name type [encoding...] emb sub uni object ID: emb is fifth from the end
+            QVERIFY2(cols.size() >= 7 && cols.at(cols.size() - 5) == QLatin1String("yes"), qPrintable(row));
+        }
+    }
+
+    void picturesKeepTheirResolution()
+    {
+        const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_pdf});
+        QStringList sizes;
+        for (const QString &row : list.split(QLatin1Char('\n')).mid(2)) {
+            const QStringList cols = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (cols.size() > 8 && cols.at(2) == QLatin1String("image"))
+                sizes << cols.at(3) + QLatin1Char('x') + cols.at(4) + QLatin1Char(' ') + cols.at(8);
+        }
+        sizes.sort();
+        // Qt re-encodes photos as JPEG (DCT); PNG pictures go in lossless.
+        QCOMPARE(sizes, (QStringList{QStringLiteral("1600x1200 jpeg"), QStringLiteral("40x30 image")}));
+    }
+
+    void textExtractsInReadingOrder()
+    {
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), m_pdf,
+                                                                QStringLiteral("-")});
+        const int first = text.indexOf(QStringLiteral("Erste Seite: Grüße aus Köln"));
+        const int umlauts = text.indexOf(QStringLiteral("Straße, Ärger über Öl – „Zitat“ ß"));
+        const int second = text.indexOf(QStringLiteral("Zweite Seite"));
+        QVERIFY2(first >= 0 && umlauts > first && second > umlauts, qPrintable(text));
+        // The footers' page numbers, one per page.
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        QVERIFY(pages.size() >= 2);
+        QVERIFY2(pages[0].trimmed().endsWith(QLatin1Char('1')), qPrintable(pages[0]));
+        QVERIFY2(pages[1].trimmed().endsWith(QLatin1Char('2')), qPrintable(pages[1]));
+    }
+
+    void failureLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("readOnlyFile");
+        QTest::newRow("target is a folder") << QStringLiteral("ordner") << false;
+        QTest::newRow("folder missing") << QStringLiteral("fehlt/buch.pdf") << false;
+        QTest::newRow("read-only file") << QStringLiteral("schreibgeschuetzt.pdf") << true;
+    }
+    void failureLeavesNothingBehind()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, readOnlyFile);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(target);
+        if (target == QLatin1String("ordner"))
+            QVERIFY(QDir().mkpath(path));
+        if (readOnlyFile) {
+            if (geteuid() == 0)
+                QSKIP("root may write read-only files");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("alt");
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        RichTextDocument doc;
+        doc.setSelectedText(QStringLiteral("Text"));
+        QSignalSpy errors(&doc, &RichTextDocument::error);
+        QVERIFY(!doc.save(path, RichTextDocument::Format::Pdf));
+        QCOMPARE(errors.count(), 1);
+        QVERIFY2(doc.lastError().startsWith(QStringLiteral("Die PDF-Datei")), qPrintable(doc.lastError()));
+        QVERIFY(doc.lastError().contains(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        if (readOnlyFile) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("alt"));
+        }
+    }
+
+    void overwritesAnExistingPdf()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("alt.pdf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'x'));
+        f.close();
+        RichTextDocument doc;
+        doc.setSelectedText(QStringLiteral("neu"));
+        QVERIFY(doc.save(path, RichTextDocument::Format::Pdf));
+        QVERIFY(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("neu")));
+    }
+};
+
+QTEST_MAIN(TestRichTextPdf)
+#include "tst_richtextpdf.moc"

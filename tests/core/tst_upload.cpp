@@ -1,0 +1,428 @@
+#include "upload/PublisherConfig.h"
+#include "upload/UploadPackage.h"
+#include "upload/UploadTransfer.h"
+
+#include "FakeBookPdf.h"
+#include "TestSupport.h"
+#include "UploadTestServer.h"
+#include "book/Dos.h"
+#include "book/cBook.h"
+#include "shell/Globals.h"
+#include "shell/IniFile.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestUpload : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    cBook m_book;
+    int m_books = 0;
+
+    // The fixture book copied to a fresh folder, opened as the current book.
+    void openFixtureBook()
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/book-%1/").arg(++m_books);
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *name : {"content.xml", "image-001.jpg"})
+            QVERIFY(Dos::FileCopyTo(TestSupport::fixturePath(QStringLiteral("upload/book/")) + QLatin1String(name),
+                                    folder + QLatin1String(name)));
+        Global::BookPath = folder;
+        QVERIFY(m_book.BookOpen());
+    }
+
+    static QStringList filesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    static QList<UploadTransfer::FilePart> partsOf(const UploadPackage &p)
+    {
+        QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), p.BookFile()}};
+        if (!p.CoverFile().isEmpty())
+            parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), p.CoverFile()};
+        parts << UploadTransfer::FilePart{QStringLiteral("info"), p.InfoFile()};
+        return parts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        TestSupport::isolateHome(m_dir);
+    }
+
+    // The whole way from the book to the server, and what the server got.
+    void sendsThePackage()
+    {
+        openFixtureBook();
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.body = "<answer><status>ok</status><url>https://www.example.com/bestellen/4711</url></answer>";
+
+        FakeBookPdf pdf;
+        UploadPackage package;
+        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("heinz.meyer@example.com"),
+                                QStringLiteral("softcover")));
+        const QString base = package.BaseName();
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                    .match(base).hasMatch());
+
+        const QString reference = UploadTransfer::NewReferenceNumber();
+        UploadTransfer transfer;
+        QSignalSpy progress(&transfer, &UploadTransfer::progress);
+        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), reference), partsOf(package));
+        QCOMPARE(transfer.waitForFinished(), UploadTransfer::Done);
+        QCOMPARE(transfer.orderPage(), QStringLiteral("https://www.example.com/bestellen/4711"));
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.first().first().toInt(), 0);
+        QCOMPARE(progress.last().first().toInt(), 100);
+
+        QCOMPARE(server.error, QString());
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(server.method, QByteArray("POST"));
+        QCOMPARE(server.path, "/api/upload/kvendo/" + reference.toLatin1());
+        QCOMPARE(server.parts.size(), 3);
+        QCOMPARE(server.parts.at(0).name, QByteArray("book"));
+        QCOMPARE(server.parts.at(0).fileName, (base + QStringLiteral("-book.pdf")).toLatin1());
+        QCOMPARE(server.parts.at(0).data, pdf.bytes);
+        QCOMPARE(server.parts.at(1).name, QByteArray("coverimage"));
+        QCOMPARE(server.parts.at(1).fileName, (base + QStringLiteral("-cover.jpg")).toLatin1());
+        QByteArray cover;
+        QVERIFY(Dos::FileReadText(Global::BookPath + QStringLiteral("image-001.jpg"), cover));
+        QCOMPARE(server.parts.at(1).data, cover);
+        QCOMPARE(server.parts.at(2).name, QByteArray("info"));
+        QCOMPARE(server.parts.at(2).fileName, (base + QStringLiteral("-info.xml")).toLatin1());
+
+        // The info file byte for byte, with the base name and time of this upload.
+        QByteArray expected;
+        QVERIFY(Dos::FileReadText(TestSupport::fixturePath(QStringLiteral("upload/book/expected-info.xml")), expected));
+        expected.replace("BASE", base.toLatin1());
+        const QByteArray info = server.parts.at(2).data;
+        const qsizetype date = info.indexOf("<date>") + 6;
+        expected.replace("DATE", info.mid(date, 19));
+        QCOMPARE(info, expected);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(QString::fromLatin1(info.mid(date, 19))).hasMatch());
+
+        package.RemoveFiles();
+        QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
+    }
+
+    void bookWithoutCoverSendsTwoParts()
+    {
+        openFixtureBook();
+        m_book.SetCoverImage(QString());
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        FakeBookPdf pdf;
+        UploadPackage package;
+        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QCOMPARE(package.CoverFile(), QString());
+        UploadTransfer transfer;
+        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0042")), partsOf(package));
+        QCOMPARE(transfer.waitForFinished(), UploadTransfer::Done);
+        QCOMPARE(server.error, QString());
+        QCOMPARE(server.parts.size(), 2);
+        QCOMPARE(server.parts.at(0).name, QByteArray("book"));
+        QCOMPARE(server.parts.at(1).name, QByteArray("info"));
+        QVERIFY(server.parts.at(1).data.contains("\r\n  <coverimage></coverimage>\r\n"));
+        QCOMPARE(server.path, QByteArray("/api/upload/kvendo/0042"));
+        package.RemoveFiles();
+        QCOMPARE(filesIn(Global::BookPath).size(), 2);
+    }
+
+    // Every way the server can answer, and what the transfer makes of it.
+    void serverAnswers_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("orderPage");
+        const int answer = UploadTestServer::Answer;
+        QTest::newRow("ok with address in capitals")
+            << answer << 200 << QByteArray("<Answer><STATUS>OK</STATUS><URL>  HTTPS://Shop.Example.com/Order?ID=AbC \r\n</URL></Answer>")
+            << int(UploadTransfer::Done) << QString() << QStringLiteral("https://shop.example.com/order?id=abc");
+        QTest::newRow("ok without address") << answer << 200 << QByteArray("<status>ok</status>")
+                                            << int(UploadTransfer::Done) << QString() << QString();
+        QTest::newRow("empty url element") << answer << 200 << QByteArray("<status>ok</status><url></url>")
+                                           << int(UploadTransfer::Done) << QString() << QString();
+        QTest::newRow("url never closed") << answer << 200 << QByteArray("<status>ok</status><url>https://x.example.com")
+                                          << int(UploadTransfer::Done) << QString() << QString();
+        QTest::newRow("status not ok") << answer << 200 << QByteArray("<status>error</status><url>https://x.example.com</url>")
+                                       << int(UploadTransfer::Failed) << QStringLiteral("Server-Error") << QString();
+        QTest::newRow("malformed answer") << answer << 200 << QByteArray("<html><body>Wartungsarbeiten</body></html>")
+                                          << int(UploadTransfer::Failed) << QStringLiteral("Server-Error") << QString();
+        QTest::newRow("empty answer") << answer << 200 << QByteArray()
+                                      << int(UploadTransfer::Failed) << QStringLiteral("Server-Error") << QString();
+        QTest::newRow("redirect is no success") << answer << 302 << QByteArray("<status>ok</status>")
+                                                << int(UploadTransfer::Failed) << QStringLiteral("Server-Error") << QString();
+        QTest::newRow("http error, even with ok in it")
+            << answer << 500 << QByteArray("<status>ok</status>") << int(UploadTransfer::Failed)
+            << QStringLiteral("500 - Der Server hat die Übertragung abgelehnt") << QString();
+        QTest::newRow("dropped connection")
+            << int(UploadTestServer::Drop) << 0 << QByteArray() << int(UploadTransfer::Failed)
+            << QStringLiteral("2 - Der Server hat die Verbindung vorzeitig beendet") << QString();
+    }
+    void serverAnswers()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, outcome);
+        QFETCH(QString, error);
+        QFETCH(QString, orderPage);
+        openFixtureBook();
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.mode = UploadTestServer::Mode(mode);
+        server.status = status;
+        server.body = body;
+        FakeBookPdf pdf;
+        UploadPackage package;
+        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        UploadTransfer transfer;
+        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0001")), partsOf(package));
+        QCOMPARE(int(transfer.waitForFinished()), outcome);
+        QCOMPARE(transfer.errorText(), error);
+        QCOMPARE(transfer.orderPage(), orderPage);
+        QCOMPARE(server.error, QString());
+        package.RemoveFiles();
+        QCOMPARE(filesIn(Global::BookPath).size(), 2);
+    }
+
+    void connectionRefused()
+    {
+        quint16 port = 0;
+        {
+            UploadTestServer server;
+            QVERIFY(server.listen());
+            port = server.port();
+        }
+        FakeBookPdf pdf;
+        const QString file = m_dir.path() + QStringLiteral("/refused.pdf");
+        QString error;
+        QVERIFY(pdf.ExportPdf(file, {}, error));
+        UploadTransfer transfer;
+        transfer.start(UploadTransfer::UploadAddress(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("0002")),
+                       {{QStringLiteral("book"), file}});
+        QCOMPARE(transfer.waitForFinished(), UploadTransfer::Failed);
+        QCOMPARE(transfer.errorText(), QStringLiteral("1 - Der Server ist nicht erreichbar"));
+    }
+
+    // A server that takes the book and then says nothing ends the transfer.
+    void silentServerTimesOut()
+    {
+        openFixtureBook();
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.mode = UploadTestServer::Silent;
+        FakeBookPdf pdf;
+        UploadPackage package;
+        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        UploadTransfer transfer;
+        transfer.setInactivityTimeout(300);
+        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0003")), partsOf(package));
+        QCOMPARE(transfer.waitForFinished(), UploadTransfer::Failed);
+        QCOMPARE(transfer.errorText(), QStringLiteral("4 - Der Server antwortet nicht"));
+        QCOMPARE(server.requests, 1);
+        package.RemoveFiles();
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("while waiting for the answer") << false;
+        QTest::newRow("right after the start") << true;
+    }
+    void cancel()
+    {
+        QFETCH(bool, atOnce);
+        openFixtureBook();
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.mode = UploadTestServer::Silent;
+        FakeBookPdf pdf;
+        UploadPackage package;
+        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        UploadTransfer transfer;
+        transfer.setInactivityTimeout(60000);
+        QSignalSpy finished(&transfer, &UploadTransfer::finished);
+        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0004")), partsOf(package));
+        if (atOnce)
+            transfer.cancel();
+        else
+            QTimer::singleShot(0, &transfer, [&] {
+                QTRY_COMPARE(server.requests, 1);
+                transfer.cancel();
+            });
+        QCOMPARE(transfer.waitForFinished(), UploadTransfer::Cancelled);
+        QCOMPARE(transfer.errorText(), QString());
+        QCOMPARE(finished.size(), 1);
+        transfer.cancel(); // after the end: nothing happens
+        QCOMPARE(transfer.outcome(), UploadTransfer::Cancelled);
+        package.RemoveFiles();
+        QCOMPARE(filesIn(Global::BookPath).size(), 2);
+    }
+
+    void packageFailures_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("message");
+        QTest::newRow("pdf refused") << "pdf" << 123;
+        QTest::newRow("pdf error reported with success") << "pdf-error" << 123;
+        QTest::newRow("cover picture missing") << "cover" << 124;
+        QTest::newRow("cover name leads out of the book folder") << "cover-path" << 124;
+        QTest::newRow("info file cannot be written") << "info" << 126;
+    }
+    void packageFailures()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, message);
+        openFixtureBook();
+        FakeBookPdf pdf;
+        if (what == QLatin1String("pdf"))
+            pdf.fail = true;
+        if (what == QLatin1String("pdf-error"))
+            pdf.reportError = QStringLiteral("Schrift fehlt");
+        if (what == QLatin1String("cover"))
+            m_book.SetCoverImage(QStringLiteral("image-009.png"));
+        if (what == QLatin1String("cover-path"))
+            m_book.SetCoverImage(QStringLiteral("../book-1/content.xml"));
+        if (what == QLatin1String("info"))
+            pdf.afterWrite = [](const QString &path) {
+                QDir().mkpath(QString(path).replace(QStringLiteral("-book.pdf"), QStringLiteral("-info.xml")));
+            };
+        UploadPackage package;
+        QCOMPARE(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"),
+                                 QStringLiteral("hardcover")),
+                 0);
+        QCOMPARE(package.FailedMessage(), message);
+        QVERIFY(!package.LastError().isEmpty());
+        package.RemoveFiles();
+        if (what == QLatin1String("info"))
+            QDir(package.InfoFile()).removeRecursively();
+        QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
+        QCOMPARE(QDir(Global::BookPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void coverNamesAndFreshBaseNames()
+    {
+        QCOMPARE(UploadPackage::CoverFileName(QStringLiteral("b"), QStringLiteral("image-001.jpg")), QStringLiteral("b-cover.jpg"));
+        QCOMPARE(UploadPackage::CoverFileName(QStringLiteral("b"), QStringLiteral("titelbild")), QStringLiteral("b-cover."));
+        QCOMPARE(UploadPackage::CoverFileName(QStringLiteral("b"), QStringLiteral("a.b.PNG")), QStringLiteral("b-cover.PNG"));
+        openFixtureBook();
+        FakeBookPdf pdf;
+        UploadPackage first, second;
+        QVERIFY(first.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(second.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(first.BaseName() != second.BaseName());
+        first.RemoveFiles();
+        second.RemoveFiles();
+    }
+
+    void addresses()
+    {
+        QCOMPARE(UploadTransfer::UploadAddress(QStringLiteral("https://upload.example.com/"), QStringLiteral("0042")),
+                 QUrl(QStringLiteral("https://upload.example.com/api/upload/kvendo/0042")));
+        QCOMPARE(UploadTransfer::UploadAddress(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("9999")),
+                 QUrl(QStringLiteral("http://127.0.0.1:8080/api/upload/kvendo/9999")));
+        for (const char *bad : {"", "upload.example.com", "ftp://upload.example.com", "file:///tmp", "https://"})
+            QVERIFY2(!UploadTransfer::UploadAddress(QLatin1String(bad), QStringLiteral("0001")).isValid(), bad);
+
+        for (const char *good : {"https://shop.example.com/order/1", "http://shop.example.com", "shop.example.com/order"})
+            QVERIFY2(UploadTransfer::IsOpenableOrderPage(QLatin1String(good)), good);
+        for (const char *bad : {"", "   ", "javascript:alert(1)", "file:///etc/passwd", "ftp://shop.example.com",
+                                "mailto:x@example.com", "http://", "smb://server/share"})
+            QVERIFY2(!UploadTransfer::IsOpenableOrderPage(QLatin1String(bad)), bad);
+    }
+
+    void referenceNumbers()
+    {
+        const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+        bool leadingZero = false;
+        for (int i = 0; i < 3000; ++i) {
+            const QString r = UploadTransfer::NewReferenceNumber();
+            QVERIFY2(fourDigits.match(r).hasMatch() && r != QLatin1String("0000"), qPrintable(r));
+            leadingZero = leadingZero || r.startsWith(QLatin1Char('0'));
+        }
+        QVERIFY(leadingZero);
+    }
+
+    // The tool runs the same package and transfer without a window.
+    void toolUpload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("order page") << 200 << QByteArray("<status>ok</status><url>HTTPS://Shop.Example.com/x</url>") << 0
+                                    << QStringLiteral("order page: https://shop.example.com/x");
+        QTest::newRow("no address") << 200 << QByteArray("<status>ok</status>") << 0
+                                    << QStringLiteral("done: without address");
+        QTest::newRow("refused") << 503 << QByteArray() << 1
+                                 << QStringLiteral("failed: 503 - Der Server hat die Übertragung abgelehnt");
+    }
+    void toolUpload()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, exitCode);
+        QFETCH(QString, lastLine);
+        openFixtureBook();
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.status = status;
+        server.body = answer;
+        FakeBookPdf pdf;
+        const QString pdfFile = m_dir.path() + QStringLiteral("/tool.pdf");
+        QString error;
+        QVERIFY(pdf.ExportPdf(pdfFile, {}, error));
+        QProcess tool;
+        tool.start(TestSupport::binPath(QStringLiteral("kvendo-tool")),
+                   {QStringLiteral("upload"), Global::BookPath, QStringLiteral("--email"), QStringLiteral("a@example.com"),
+                    QStringLiteral("--cover"), QStringLiteral("softcover"), QStringLiteral("--server"),
+                    server.baseAddress(), QStringLiteral("--pdf"), pdfFile});
+        // The server answers from this event loop, so wait without blocking it.
+        QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 30000);
+        const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(tool.exitCode(), exitCode);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("reference: ") + QString::fromLatin1(server.path).section(QLatin1Char('/'), -1));
+        QCOMPARE(lines.last(), lastLine);
+        QCOMPARE(server.parts.size(), 3);
+        QCOMPARE(server.parts.first().data, pdf.bytes);
+        QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
+    }
+
+    void publisherSettings()
+    {
+        const PublisherConfig defaults = PublisherConfig::loadFrom(m_dir.path() + QStringLiteral("/none.ini"));
+        QCOMPARE(defaults.UploadServer, QStringLiteral("https://upload.example.com"));
+        QVERIFY(defaults.ProductPage.startsWith(QLatin1String("https://")));
+        QVERIFY(defaults.SupportEmail.endsWith(QLatin1String("@example.com")));
+        const QString file = m_dir.path() + QStringLiteral("/publisher.ini");
+        QVERIFY(Dos::FileWriteText(file, "[Publisher]\r\nUploadServer=http://127.0.0.1:8080\r\nSupportPhone= 0800 123 \r\n"));
+        const PublisherConfig c = PublisherConfig::loadFrom(file);
+        QCOMPARE(c.UploadServer, QStringLiteral("http://127.0.0.1:8080"));
+        QCOMPARE(c.SupportPhone, QStringLiteral("0800 123"));
+        QCOMPARE(c.SupportEmail, defaults.SupportEmail);
+
+        // The configuration shipped beside the program names every key read here.
+        const QString shipped = TestSupport::binPath(PublisherConfig::fileName());
+        for (const char *key : {"UploadServer", "ProductPage", "SupportMail", "SupportPhone", "SupportPhoneNote"})
+            QVERIFY2(!ReadIniValue(shipped, QStringLiteral("Publisher"), QLatin1String(key)).isEmpty(), key);
+        QVERIFY(PublisherConfig::loadFrom(shipped).UploadServer.startsWith(QLatin1String("https://")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpload)
+#include "tst_upload.moc"

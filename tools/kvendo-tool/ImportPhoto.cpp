@@ -1,0 +1,47 @@
+#include "ToolCommand.h"
+
+#include "book/Dos.h"
+#include "photos/PhotoLoader.h"
+#include "photos/PhotoStore.h"
+#include "shell/StrRes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// Stores a picture into a book folder exactly as the photo import does
+// without a crop: the numbered photo and its preview.
+static ToolRegistration reg{ToolCommand{
+    QStringLiteral("import-photo"),
+    QStringLiteral("import-photo BOOKFOLDER PICTURE [--cover]"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        QStringList rest = args;
+        const bool cover = rest.removeAll(QStringLiteral("--cover")) > 0;
+        if (rest.size() != 2) {
+            err << "usage: kvendo-tool import-photo BOOKFOLDER PICTURE [--cover]\n";
+            return 1;
+        }
+        const QString folder = Dos::AddBackslash(QDir(rest.at(0)).absolutePath());
+        const QString picture = QFileInfo(rest.at(1)).absoluteFilePath();
+        if (!Dos::FolderExists(folder)) {
+            err << folder << ", Ordner nicht gefunden\n";
+            return 1;
+        }
+        PhotoLoader loader;
+        Photo photo;
+        if (!loader.Load(picture, photo)) {
+            err << FillPlaceholders(GetMessageText(106), picture) << '\n' << loader.LastError() << '\n';
+            return 1;
+        }
+        const int imageType = cover ? 2 : 1;
+        if (imageType == 1)
+            photo.makeOpaque();
+        PhotoStore store;
+        if (!store.Store(photo, folder, imageType)) {
+            err << FillPlaceholders(GetMessageText(107), store.FailedFile()) << '\n' << store.LastError() << '\n';
+            return 1;
+        }
+        if (!store.PreviewError().isEmpty())
+            err << FillPlaceholders(GetMessageText(107), store.PreviewFile()) << '\n' << store.PreviewError() << '\n';
+        out << "stored: " << store.ImageFile() << '\n';
+        return 0;
+    }}};

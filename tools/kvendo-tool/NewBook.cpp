@@ -1,0 +1,62 @@
+#include "ToolCommand.h"
+
+#include "book/BookCreation.h"
+#include "book/Dos.h"
+#include "book/cBook.h"
+#include "shell/Globals.h"
+#include "shell/StrRes.h"
+
+#include <QDir>
+
+namespace {
+
+// "Oma" ... "Du" (any letter case) or the type number 1 to 5; 0 for anything else.
+int parseType(const QString &text)
+{
+    for (int style = 1; style <= 5; ++style) {
+        if (text.compare(BookTypeName(style), Qt::CaseInsensitive) == 0 || text == QString::number(style))
+            return style;
+    }
+    return 0;
+}
+
+}
+
+// Creates a book in the user's books folder the way the new-book dialog
+// does, for scripts and tests that need a book without a person at the screen.
+static ToolRegistration reg{ToolCommand{
+    QStringLiteral("new-book"),
+    QStringLiteral("new-book --type Oma|Opa|Mama|Papa|Du [--name FIRSTNAME] [--templates FOLDER]"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        int style = 0;
+        QString name;
+        bool typeGiven = false;
+        for (int i = 0; i < args.size(); ++i) {
+            const QString &a = args.at(i);
+            const bool hasValue = i + 1 < args.size();
+            if (a == QLatin1String("--type") && hasValue) {
+                style = parseType(args.at(++i));
+                typeGiven = true;
+            } else if (a == QLatin1String("--name") && hasValue) {
+                name = args.at(++i);
+            } else if (a == QLatin1String("--templates") && hasValue) {
+                Global::TemplatePath = Dos::AddBackslash(QDir(args.at(++i)).absolutePath());
+            } else {
+                err << "usage: kvendo-tool new-book --type Oma|Opa|Mama|Papa|Du [--name FIRSTNAME] [--templates FOLDER]\n";
+                return 1;
+            }
+        }
+        if (!typeGiven || style == 0) {
+            err << "unknown book type; use Oma, Opa, Mama, Papa or Du\n";
+            return 1;
+        }
+        // The dialog's name field takes no more than this.
+        name = name.trimmed().left(BookCreation::MaxFirstNameLength).trimmed();
+        QString folder, error;
+        if (!BookCreation::CreateBookFolder(style, name, folder, error)) {
+            err << FillPlaceholders(GetMessageText(102), error) << '\n';
+            return 1;
+        }
+        out << "folder: " << Dos::StripBackslash(folder) << '\n';
+        return 0;
+    }}};

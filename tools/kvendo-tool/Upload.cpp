@@ -1,0 +1,102 @@
+#include "ToolCommand.h"
+
+#include "book/Dos.h"
+#include "book/cBook.h"
+#include "shell/Globals.h"
+#include "shell/StrRes.h"
+#include "upload/EmailAddressCheck.h"
+#include "upload/PublisherConfig.h"
+#include "upload/UploadPackage.h"
+#include "upload/UploadTransfer.h"
+
+#include <QDir>
+
+namespace {
+
+// A finished PDF standing in for the rendered book.
+class PdfFile : public BookPdfExport
+{
+public:
+    explicit PdfFile(const QString &path) : m_path(path) {}
+    int PageCount() const override { return 0; }
+    bool ExportPdf(const QString &path, const Progress &, QString &error) override
+    {
+        if (Dos::FileCopyTo(m_path, path))
+            return true;
+        error = Dos::DosLastError;
+        return false;
+    }
+
+private:
+    QString m_path;
+};
+
+QString optionValue(QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return QString();
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+}
+
+// The whole upload without a window: package, transfer, answer. Nothing is
+// asked and no setting is written; the three files are removed afterwards.
+static ToolRegistration reg{ToolCommand{
+    QStringLiteral("upload"),
+    QStringLiteral("upload BOOKFOLDER --email ADDRESS --cover hardcover|softcover [--server BASE-ADDRESS] [--pdf FILE]"),
+    [](const QStringList &arguments, QTextStream &out, QTextStream &err) {
+        QStringList args = arguments;
+        const QString email = optionValue(args, QStringLiteral("--email"));
+        const QString cover = optionValue(args, QStringLiteral("--cover"));
+        QString server = optionValue(args, QStringLiteral("--server"));
+        const QString pdfFile = optionValue(args, QStringLiteral("--pdf"));
+        if (args.size() != 1 || email.isEmpty()
+            || (cover != QLatin1String("hardcover") && cover != QLatin1String("softcover"))) {
+            err << "usage: kvendo-tool upload BOOKFOLDER --email ADDRESS --cover hardcover|softcover "
+                   "[--server BASE-ADDRESS] [--pdf FILE]\n";
+            return 1;
+        }
+        const auto failed = [&out](const QString &why) {
+            out << "failed: " << QString(why).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << '\n';
+            return 1;
+        };
+        if (!EmailAddressCheck::isValid(email))
+            return failed(GetMessageText(122).section(QLatin1Char('.'), 0, 0) + QLatin1Char('.'));
+        Global::BookPath = Dos::AddBackslash(QDir(args.first()).absolutePath());
+        cBook book;
+        if (!book.BookOpen())
+            return failed(book.LastError());
+        // The book renderer supplies the PDF once it is part of the program;
+        // until then a finished PDF is given with --pdf.
+        if (pdfFile.isEmpty())
+            return failed(GetMessageText(132) + QStringLiteral(" Kein Renderer verfügbar: --pdf DATEI angeben."));
+        PdfFile pdf(QDir(pdfFile).absolutePath());
+
+        UploadPackage package;
+        if (!package.Prepare(book, pdf, Global::BookPath, email, cover))
+            return failed(MessageWithDetail(package.FailedMessage(), package.LastError()));
+        if (server.isEmpty())
+            server = PublisherConfig::load().UploadServer;
+        const QString reference = UploadTransfer::NewReferenceNumber();
+        out << "reference: " << reference << '\n';
+        out.flush();
+        QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), package.BookFile()}};
+        if (!package.CoverFile().isEmpty())
+            parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), package.CoverFile()};
+        parts << UploadTransfer::FilePart{QStringLiteral("info"), package.InfoFile()};
+        UploadTransfer transfer;
+        transfer.start(UploadTransfer::UploadAddress(server, reference), parts);
+        const UploadTransfer::Outcome outcome = transfer.waitForFinished();
+        package.RemoveFiles();
+        if (outcome != UploadTransfer::Done)
+            return failed(transfer.errorText());
+        if (transfer.orderPage().isEmpty() || !UploadTransfer::IsOpenableOrderPage(transfer.orderPage()))
+            out << "done: without address\n";
+        else
+            out << "order page: " << transfer.orderPage() << '\n';
+        return 0;
+    }}};
