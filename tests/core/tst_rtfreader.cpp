@@ -333,6 +333,42 @@ private slots:
         QCOMPARE(family(QStringLiteral("d")), QStringLiteral("Arial CE"));
     }
 
+    // The documents the program ships: every layout file defines the styles
+    // the renderer asks for, and the help keeps its links.
+    void programDocuments()
+    {
+        const QStringList layoutStyles = {
+            QStringLiteral("ChapterTitleSingleLine"), QStringLiteral("ChapterTitleFirstLine"),
+            QStringLiteral("ChapterTitleLastLine"), QStringLiteral("ChapterInfo"), QStringLiteral("Question"),
+            QStringLiteral("HistoryYear"), QStringLiteral("HistoryContext"), QStringLiteral("HistoryContextLast"),
+            QStringLiteral("Paragraph"), QStringLiteral("Image"), QStringLiteral("SpaceParagraph"), QStringLiteral("Footer")};
+        QStringList files = {QStringLiteral("help.rtf"), QStringLiteral("welcome.rtf")};
+        for (const char *type : {"Oma", "Opa", "Mama", "Papa", "Du"})
+            for (const char *name : {"template.rtf", "titelei.rtf", "intro.rtf"})
+                files << QStringLiteral("Template/%1/%2").arg(QLatin1String(type), QLatin1String(name));
+        for (const QString &file : files) {
+            QTextDocument d;
+            QTextCursor c(&d);
+            RtfReader reader;
+            QVERIFY2(reader.readFile(TestSupport::binPath(file), c, RtfReader::ReplaceDocument), qPrintable(reader.LastError()));
+            QVERIFY2(reader.hasPageSetup(), qPrintable(file));
+            if (file.startsWith(QLatin1String("Template/")))
+                for (const QString &style : layoutStyles)
+                    QVERIFY2(reader.styleSheet().find(style), qPrintable(file + QLatin1Char(' ') + style));
+            else
+                QVERIFY2(!d.toPlainText().trimmed().isEmpty(), qPrintable(file));
+            if (file == QLatin1String("help.rtf")) {
+                QStringList links;
+                for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+                    for (auto it = b.begin(); !it.atEnd(); ++it)
+                        if (it.fragment().charFormat().isAnchor())
+                            links << it.fragment().charFormat().stringProperty(FieldDataProperty);
+                QVERIFY(!links.filter(QStringLiteral("mailto:")).isEmpty());
+                QVERIFY(!links.filter(QStringLiteral("http")).isEmpty());
+            }
+        }
+    }
+
     void pageSetup_data()
     {
         QTest::addColumn<QByteArray>("rtf");
