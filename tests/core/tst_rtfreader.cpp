@@ -331,6 +331,11 @@ private slots:
         QCOMPARE(family(QStringLiteral("\u2022")), QStringLiteral("Times New Roman"));
         QCOMPARE(family(QStringLiteral("c")), QStringLiteral("Times New Roman"));
         QCOMPARE(family(QStringLiteral("d")), QStringLiteral("Arial CE"));
+
+        // a paragraph style without a font of its own names the default font
+        auto styled = readRtf("{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Georgia;}}{\\stylesheet{\\s1\\fs30 Titel;}}x}");
+        QCOMPARE(styled->reader.styleSheet().find(QStringLiteral("Titel"))->charFormat.fontFamilies().toStringList(),
+                 QStringList{QStringLiteral("Georgia")});
     }
 
     // The documents the program ships: every layout file defines the styles

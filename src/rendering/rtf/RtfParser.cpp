@@ -264,8 +264,13 @@ void Parser::finishStyleSheet()
             if (next >= 0)
                 style.next = m_styleEntries.at(next).style.name;
         }
-        if (!character)
+        if (!character) {
             style.blockFormat.setProperty(RichText::StyleNameProperty, style.name);
+            // text typed in the style later shows in the file's default font, as its text here does
+            if (!style.charFormat.hasProperty(QTextFormat::FontFamilies) && m_fonts.contains(m_defaultFont)
+                && codePageOf(m_defaultFont) != SymbolCodePage)
+                style.charFormat.setFontFamilies(QStringList{fontName(m_defaultFont)});
+        }
         auto &index = character ? m_characterStyles : m_paragraphStyles;
         if (!index.contains(style.number))
             index.insert(style.number, int(m_styleSheet.styles.size()));
