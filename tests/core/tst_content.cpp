@@ -554,9 +554,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, book);
         RichText::RichTextDocument doc;
-        if (!loadRtf(doc, programPath(path)) && doc.lastError().contains(QStringLiteral("kein RTF-Leser")))
-            QSKIP("the RTF reader is not in this build yet");
-        QVERIFY2(doc.lastError().isEmpty(), qPrintable(doc.lastError()));
+        QVERIFY2(loadRtf(doc, programPath(path)), qPrintable(doc.lastError()));
         if (!book) {
             QVERIFY(doc.plainText().size() > 200);
             return;
@@ -581,9 +579,7 @@ private slots:
         QFETCH(QString, type);
         const QString folder = programPath(QStringLiteral("Template/%1/").arg(type));
         RichText::RichTextDocument doc;
-        if (!loadRtf(doc, folder + QStringLiteral("template.rtf")) && doc.lastError().contains(QStringLiteral("kein RTF-Leser")))
-            QSKIP("the RTF reader is not in this build yet");
-        QVERIFY2(doc.lastError().isEmpty(), qPrintable(doc.lastError()));
+        QVERIFY2(loadRtf(doc, folder + QStringLiteral("template.rtf")), qPrintable(doc.lastError()));
         QVERIFY2(loadRtf(doc, folder + QStringLiteral("titelei.rtf"), true), qPrintable(doc.lastError()));
         doc.insertPageBreak();
         doc.addFooter();
