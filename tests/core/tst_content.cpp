@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <cmath>
@@ -370,6 +372,25 @@ class TestContent : public QObject
 
     QTemporaryDir m_dir;
 
+    // The links as the help window sees them: the shown text of each link run
+    // and the address it carries.
+    static void checkEngineLinks(const RichText::RichTextDocument &doc)
+    {
+        QHash<QString, QString> links; // shown text -> address
+        for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const QString data = f.charFormat().stringProperty(RichText::FieldDataProperty);
+                if (!data.isEmpty())
+                    links[data] += f.text();
+            }
+        const QString mail = publisherValue(QStringLiteral("SupportEmail"));
+        QCOMPARE(links.value(QStringLiteral("mailto:") + mail), mail);
+        const QString web = publisherValue(QStringLiteral("WebSite"));
+        QVERIFY2(links.contains(web), qPrintable(QStringList(links.keys()).join(QLatin1Char(' '))));
+        QVERIFY(!links.value(web).contains(QLatin1Char('@')));
+    }
+
 private slots:
     void templateFoldersHoldEveryFile_data()
     {
@@ -557,6 +578,8 @@ private slots:
         QVERIFY2(loadRtf(doc, programPath(path)), qPrintable(doc.lastError()));
         if (!book) {
             QVERIFY(doc.plainText().size() > 200);
+            if (path == QStringLiteral("help.rtf"))
+                checkEngineLinks(doc);
             return;
         }
         const RichText::PageSetup expected{9638, 13606, 1304, 1304, 1247, 1587};
