@@ -384,7 +384,7 @@ class TestContent : public QObject
                 if (!data.isEmpty())
                     links[data] += f.text();
             }
-        const QString mail = publisherValue(QStringLiteral("SupportEmail"));
+        const QString mail = publisherValue(QStringLiteral("SupportMail"));
         QCOMPARE(links.value(QStringLiteral("mailto:") + mail), mail);
         const QString web = publisherValue(QStringLiteral("WebSite"));
         QVERIFY2(links.contains(web), qPrintable(QStringList(links.keys()).join(QLatin1Char(' '))));
