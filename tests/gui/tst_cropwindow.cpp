@@ -263,6 +263,21 @@ private slots:
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
     }
 
+    void failedPreviewStillStoresThePhoto()
+    {
+        frmGetImage w;
+        QVERIFY(w.Init(Global::BookPath, 1, fixture(QStringLiteral("portrait.png"))));
+        w.show();
+        QVERIFY(QDir().mkpath(Global::BookPath + QStringLiteral("image-001-preview.jpg.tmp")));
+        QTest::mouseClick(button(&w, 0), Qt::LeftButton);
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked.first().style, 16);
+        QVERIFY(m_asked.first().text.startsWith(QStringLiteral("Fehler beim Speichern der Datei ") + Global::BookPath + QStringLiteral("image-001-preview.jpg.\r\n")));
+        QCOMPARE(w.Result(), 1);
+        QCOMPARE(w.ImageFile(), QStringLiteral("image-001.png"));
+        QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-001.png")));
+    }
+
     void layoutFollowsTheWindow()
     {
         frmGetImage w;
