@@ -155,10 +155,12 @@ int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo 
         reader.setScaledSize(swap ? target.transposed() : target);
     }
     // Our own bound above already limits the pixels; Qt's default of 128 MB
-    // would refuse a 48-megapixel phone photo.
+    // would refuse a 48-megapixel phone photo. The limit is process-wide, so
+    // it is put back for every other reader of pictures.
+    const int previousLimit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(int((MaxPixels * 4) / (1024 * 1024)) + 64);
-
     QImage image = reader.read();
+    QImageReader::setAllocationLimit(previousLimit);
     if (image.isNull())
         return fail(QStringLiteral("Die Datei ist beschädigt oder unvollständig (%1).").arg(reader.errorString()));
     photo.image = std::move(image);
