@@ -15,11 +15,15 @@ namespace {
 // part grey, so Qt hands back a damaged picture as if it were whole. Walking
 // the markers up to the end-of-image marker tells the two apart; data after
 // that marker (phones append videos or maker data) does not matter.
+// A progressive JPEG has about ten scans; thousands of tiny ones are a known
+// way to keep libjpeg busy for minutes, so such a file counts as broken.
 bool jpegComplete(const uchar *d, qint64 n)
 {
+    constexpr int maxScans = 1000;
     if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
         return false;
     qint64 i = 2;
+    int scans = 0;
     while (i < n) {
         const void *ff = std::memchr(d + i, 0xFF, size_t(n - i));
         if (!ff)
@@ -34,6 +38,8 @@ bool jpegComplete(const uchar *d, qint64 n)
             continue; // stuffed byte, restart marker, TEM: no segment
         if (m == 0xD9)
             return true;
+        if (m == 0xDA && ++scans > maxScans)
+            return false;
         if (i + 2 > n)
             return false;
         const int length = (d[i] << 8) | d[i + 1];
