@@ -301,6 +301,23 @@ private slots:
         QVERIFY(ok->isDefault());
     }
 
+    void viewFollowsTheWindowSize()
+    {
+        // 800 × 450 shows at actual size in a large window and fitted once
+        // the window is made as small as it goes.
+        frmGetImage w;
+        QVERIFY(w.Init(Global::BookPath, 1, makePicture({800, 450})));
+        w.show();
+        w.resize(1000, 700);
+        QVERIFY(!w.viewer()->fitToWindow());
+        QCOMPARE(w.viewer()->pictureRect().size(), QSizeF(800, 450));
+        w.resize(710, 530);
+        QVERIFY(w.viewer()->fitToWindow());
+        QVERIFY(w.viewer()->pictureRect().width() <= w.viewer()->width());
+        w.resize(1000, 700);
+        QVERIFY(!w.viewer()->fitToWindow());
+    }
+
     void screenshot()
     {
         // Something like a landscape photo: sky, sun, hills.
