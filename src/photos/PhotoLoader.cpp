@@ -154,12 +154,13 @@ int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo 
         target = PhotoStore::FitSize(upright, workingSide);
     else if (scale > 0 && scale < 1)
         target = QSize(qMax(1, int(std::ceil(upright.width() * scale))), qMax(1, int(std::ceil(upright.height() * scale))));
-    if (target != upright) {
-        // The reader scales before it turns the picture, so the size it is
-        // given is in the file's own orientation. JPEGs are then decoded
-        // reduced by libjpeg, which is far faster than decoding in full.
+    // JPEGs are decoded reduced by libjpeg, far faster than in full. The
+    // reader scales before it turns the picture, so the size it is given is
+    // in the file's own orientation. Other formats are decoded in full
+    // anyway; they are scaled below, where their resolution is kept.
+    const bool reduceInReader = target != upright && format == "JPEG";
+    if (reduceInReader)
         reader.setScaledSize(swap ? target.transposed() : target);
-    }
     // Our own bound above already limits the pixels; Qt's default of 128 MB
     // would refuse a 48-megapixel phone photo. The limit is process-wide, so
     // it is put back for every other reader of pictures.
@@ -169,6 +170,12 @@ int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo 
     QImageReader::setAllocationLimit(previousLimit);
     if (image.isNull())
         return fail(QStringLiteral("Die Datei ist beschädigt oder unvollständig (%1).").arg(reader.errorString()));
+    if (image.size() != target) {
+        const int dpmX = image.dotsPerMeterX(), dpmY = image.dotsPerMeterY();
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDotsPerMeterX(dpmX);
+        image.setDotsPerMeterY(dpmY);
+    }
     photo.image = std::move(image);
     photo.size = upright;
     photo.format = format;

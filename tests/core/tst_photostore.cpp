@@ -198,6 +198,8 @@ private slots:
         QTest::newRow("60 dpi png raised") << makePicture({200, 100}, "png", 60) << 72;
         QTest::newRow("300 dpi png kept") << makePicture({200, 100}, "png", 300) << 300;
         QTest::newRow("300 dpi jpeg kept") << makePicture({200, 100}, "jpg", 300) << 300;
+        QTest::newRow("300 dpi kept through the reduction") << makePicture({4000, 3000}, "jpg", 300) << 300;
+        QTest::newRow("300 dpi png kept through the reduction") << makePicture({3000, 2000}, "png", 300) << 300;
     }
     void resolution()
     {
