@@ -67,7 +67,7 @@ bool programPath(const QString &file, const QString &folder)
 }
 
 // The program's path with a crop of the middle quarter, which needs more
-// pixels than the window holds: that part is read from the file again.
+// pixels than the window holds: the crop window reads that part again.
 bool cropPath(const QString &file, const QString &folder)
 {
     PhotoLoader loader;
@@ -75,7 +75,8 @@ bool cropPath(const QString &file, const QString &folder)
     if (!loader.Load(file, photo))
         return false;
     photo.makeOpaque();
-    const Photo part = photo.cropped(QRect(1500, 1000, 3000, 2000));
+    Photo part = photo.cropped(QRect(1500, 1000, 3000, 2000));
+    loader.Refine(part);
     PhotoStore store;
     return store.Store(part, folder, 1) == 1;
 }

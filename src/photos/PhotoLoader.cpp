@@ -121,6 +121,28 @@ int PhotoLoader::LoadRegion(const QString &path, const QRect &sourceRect, const 
     return 1;
 }
 
+int PhotoLoader::Refine(Photo &photo, int workingSide)
+{
+    const QSize wanted = PhotoStore::FitSize(photo.size, workingSide);
+    if (!photo.isReduced() || (photo.image.width() >= wanted.width() && photo.image.height() >= wanted.height()))
+        return 1;
+    QImage region;
+    if (!LoadRegion(photo.sourcePath, photo.sourceRect, wanted, region))
+        return 0;
+    Photo part;
+    part.image = region;
+    if (photo.opaque)
+        part.makeOpaque();
+    if (part.image.size() != wanted) {
+        const int dpmX = part.image.dotsPerMeterX(), dpmY = part.image.dotsPerMeterY();
+        part.image = part.image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        part.image.setDotsPerMeterX(dpmX);
+        part.image.setDotsPerMeterY(dpmY);
+    }
+    photo.image = part.image;
+    return 1;
+}
+
 int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo &photo)
 {
     if (!QFileInfo(path).isFile())

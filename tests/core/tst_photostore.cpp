@@ -298,6 +298,11 @@ private slots:
         QCOMPARE(part.sourceRect, QRect(60, 0, 60, 40));
         const Photo inner = part.cropped(QRect(10, 10, 20, 20));
         QCOMPARE(inner.sourceRect, QRect(70, 10, 20, 20));
+        // Refined, the part holds its own 60 × 40 pixels, all green.
+        Photo refined = part;
+        QCOMPARE(loader.Refine(refined), 1);
+        QCOMPARE(refined.image.size(), QSize(60, 40));
+        QVERIFY(qGreen(refined.image.pixel(1, 1)) > 200 && qRed(refined.image.pixel(1, 1)) < 60);
         const QString folder = newFolder();
         PhotoStore store;
         QCOMPARE(store.Store(part, folder, 1), 1);
