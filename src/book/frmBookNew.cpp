@@ -32,7 +32,7 @@ frmBookNew::frmBookNew(QWidget *owner)
     boxLayout->addWidget(explanation);
 
     auto *options = new QVBoxLayout;
-    options->setSpacing(2);
+    options->setSpacing(6);
     for (int i = 0; i < 5; ++i) {
         m_opt[i] = new QRadioButton(optionText(i + 1), this);
         m_opt[i]->setObjectName(QStringLiteral("opt%1").arg(i));
@@ -74,10 +74,11 @@ frmBookNew::frmBookNew(QWidget *owner)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(box);
+    layout->addSpacing(4);
     layout->addLayout(options);
-    layout->addStretch(1);
+    layout->addSpacing(12);
     layout->addLayout(nameRow);
-    layout->addSpacing(6);
+    layout->addStretch(1);
     layout->addWidget(line);
     layout->addLayout(buttons);
     m_name->setFocus();

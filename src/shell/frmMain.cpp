@@ -8,6 +8,7 @@
 #include "StrRes.h"
 #include "Utilities.h"
 #include "WindowPlacement.h"
+#include "frmWelcome.h"
 #include "book/BookChoice.h"
 #include "book/Dos.h"
 #include "book/cBook.h"
@@ -112,6 +113,12 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     });
     connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::RunCommand);
     connect(m_foto, &ctlFoto::Click, this, &frmMain::fotoClicked);
+    // Logging off or shutting down: the answer on screen reaches the book
+    // file even when the session does not wait for the window to close.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (!m_unloaded && m_buttonBar->Enabled())
+            SaveAnswer(false);
+    });
     if (m_guard)
         connect(m_guard, &InstanceGuard::activationRequested, this, &frmMain::ActivateMainWindow);
 
@@ -136,6 +143,7 @@ StartRoutine::Windows frmMain::startWindows(const Commands &commands)
         QString folder;
         return SelectBook(folder, nullptr) ? folder : QString();
     };
+    windows.showWelcome = &frmWelcome::ShowWelcome;
     windows.mainWindow = [commands](InstanceGuard &guard) -> QWidget * {
         auto *main = new frmMain(&guard, commands);
         main->Load();
@@ -151,7 +159,10 @@ void frmMain::Load()
     SetWindowIcon(this, true);
     setMinimumSize(MinWidth, MinHeight);
     setWindowTitle(GetMessageText(103));
-    RestoreWindowPos(this, ReadSetting(QStringLiteral("WindowPosMain")));
+    const QString pos = ReadSetting(QStringLiteral("WindowPosMain"));
+    RestoreWindowPos(this, pos);
+    if (!pos.isEmpty())
+        m_restoredOuter = size();
     m_buttonBar->setGeometry(0, 0, Twips::toPixelsX(ButtonBarWidth), height());
     if (Global::BookCount < 2)
         m_buttonBar->ButtonVisible(CmdChangeBook, false);
@@ -200,6 +211,25 @@ void frmMain::resizeEvent(QResizeEvent *event)
     }
     m_foto->move(Twips::toPixelsX(p.fotoLeft), Twips::toPixelsY(p.fotoTop));
     m_shadow[1]->setGeometry(m_foto->geometry().translated(ShadowOffset, ShadowOffset));
+}
+
+bool frmMain::event(QEvent *event)
+{
+    // The stored rectangle is the outer one, but the frame's size is known
+    // only once the window is on the screen: until then the whole rectangle
+    // went to the inner area, and the window would grow by its frame at
+    // every start.
+    const QEvent::Type t = event->type();
+    if (m_restoredOuter.isValid() && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) && isVisible()) {
+        const QSize frame = frameGeometry().size() - size();
+        if (frame.width() > 0 || frame.height() > 0) {
+            const QSize target = m_restoredOuter - frame;
+            m_restoredOuter = QSize();
+            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                resize(target.expandedTo(minimumSize()));
+        }
+    }
+    return QWidget::event(event);
 }
 
 void frmMain::LoadBook(bool restore)
@@ -353,10 +383,14 @@ void frmMain::ShowQuestionList()
     SaveAnswer(false);
     frmList list(this);
     const QString pos = ReadSetting(QStringLiteral("WindowPosList"));
-    if (pos.isEmpty())
+    if (pos.isEmpty()) {
         CenterWindow(&list, this);
-    else
+    } else {
+        // The stored rectangle is the outer one; the list's frame is not
+        // known before it is shown, but it is the same as this window's.
         RestoreWindowPos(&list, pos);
+        list.resize(list.size() - (frameGeometry().size() - size()));
+    }
     list.Init(*m_book, m_currentIndex);
     list.exec();
     WriteSetting(QStringLiteral("WindowPosList"), GetWindowPos(&list));

@@ -158,6 +158,7 @@ private slots:
             for (int i = 0; i < lst->count(); ++i)
                 shown << lst->item(i)->text();
             QCOMPARE(lst->currentRow(), 0);
+            w->grab().save(QDir::tempPath() + QStringLiteral("/kvendo-frmBookSelect.png"));
             lst->setCurrentRow(1);
             QTest::keyClick(lst, Qt::Key_Return); // OK is the default button
         });

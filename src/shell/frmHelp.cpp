@@ -1,0 +1,36 @@
+#include "frmHelp.h"
+
+#include "IniFile.h"
+#include "WindowPlacement.h"
+
+#include <QVersionNumber>
+
+frmHelp::frmHelp(QWidget *owner)
+    : frmDocument(Caption(), QStringLiteral("&Schließen"), 13095, 9915, owner)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    LoadDocument(QStringLiteral("help.rtf"));
+}
+
+QString frmHelp::Caption()
+{
+    const QVersionNumber v = QVersionNumber::fromString(QStringLiteral(KVENDO_VERSION));
+    return QStringLiteral("Hilfe  (Version %1.%2.%3)").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
+}
+
+void frmHelp::ShowHelp(QWidget *owner)
+{
+    frmHelp window(owner);
+    const QString pos = ReadSetting(QStringLiteral("WindowPosHelp"));
+    if (pos.isEmpty()) {
+        CenterWindow(&window, owner);
+    } else {
+        RestoreWindowPos(&window, pos);
+        // The stored rectangle is the outer one; before it is shown the
+        // window's frame is unknown, but it is the same as its owner's.
+        if (owner && owner->isVisible())
+            window.resize(window.size() - (owner->frameGeometry().size() - owner->size()));
+    }
+    window.exec();
+    WriteSetting(QStringLiteral("WindowPosHelp"), GetWindowPos(&window));
+}
