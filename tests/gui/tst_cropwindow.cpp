@@ -342,8 +342,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         drag(w.viewer(), {600, 80}, {1100, 450});
-        const QString out = QStringLiteral(KVENDO_TEST_BIN_DIR "/cropwindow.png");
-        QVERIFY(w.grab().save(out));
+        QVERIFY(w.grab().save(QStringLiteral(KVENDO_TEST_BIN_DIR "/cropwindow.png")));
+        QTest::mouseClick(button(&w, 2), Qt::LeftButton);
+        QVERIFY(w.grab().save(QStringLiteral(KVENDO_TEST_BIN_DIR "/cropwindow-cropped.png")));
     }
 };
 
