@@ -1,74 +1,15 @@
 #include "PhotoLoader.h"
 
 #include "PhotoStore.h"
+#include "PictureChecks.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-// libjpeg decodes a truncated JPEG without an error and paints the missing
-// part grey, so Qt hands back a damaged picture as if it were whole. Walking
-// the markers up to the end-of-image marker tells the two apart; data after
-// that marker (phones append videos or maker data) does not matter.
-// A progressive JPEG has about ten scans; thousands of tiny ones are a known
-// way to keep libjpeg busy for minutes, so such a file counts as broken.
-bool jpegComplete(const uchar *d, qint64 n)
-{
-    constexpr int maxScans = 1000;
-    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
-        return false;
-    qint64 i = 2;
-    int scans = 0;
-    while (i < n) {
-        const void *ff = std::memchr(d + i, 0xFF, size_t(n - i));
-        if (!ff)
-            return false;
-        i = static_cast<const uchar *>(ff) - d;
-        while (i < n && d[i] == 0xFF)
-            ++i; // fill bytes
-        if (i >= n)
-            return false;
-        const uchar m = d[i++];
-        if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0x01)
-            continue; // stuffed byte, restart marker, TEM: no segment
-        if (m == 0xD9)
-            return true;
-        if (m == 0xDA && ++scans > maxScans)
-            return false;
-        if (i + 2 > n)
-            return false;
-        const int length = (d[i] << 8) | d[i + 1];
-        if (length < 2)
-            return false;
-        i += length; // scan data after a start-of-scan is searched by the memchr above
-    }
-    return false;
-}
-
-bool looksLikeJpeg(QFile &file)
-{
-    char head[2] = {};
-    const bool jpeg = file.peek(head, 2) == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
-    return jpeg;
-}
-
-bool jpegFileComplete(QFile &file)
-{
-    const qint64 n = file.size();
-    if (uchar *data = file.map(0, n)) {
-        const bool whole = jpegComplete(data, n);
-        file.unmap(data);
-        return whole;
-    }
-    const QByteArray all = file.readAll();
-    file.seek(0);
-    return jpegComplete(reinterpret_cast<const uchar *>(all.constData()), all.size());
-}
 
 QByteArray formatName(const QByteArray &readerFormat)
 {
@@ -153,7 +94,7 @@ int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo 
     if (file.size() > MaxFileBytes)
         return fail(QStringLiteral("Die Datei ist zu groß für ein Foto (%1 MB).").arg(file.size() / (1024 * 1024)));
 
-    if (looksLikeJpeg(file) && !jpegFileComplete(file))
+    if (!PictureChecks::Complete(file))
         return fail(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
 
     QImageReader reader(&file);

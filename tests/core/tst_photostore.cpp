@@ -254,6 +254,8 @@ private slots:
         QTest::newRow("text named .jpg") << fixture(QStringLiteral("not-a-picture.jpg")) << "kein Bild";
         QTest::newRow("truncated jpeg") << fixture(QStringLiteral("truncated.jpg")) << "unvollständig";
         QTest::newRow("jpeg of 5000 scans") << fixture(QStringLiteral("many-scans.jpg")) << "beschädigt";
+        QTest::newRow("truncated bmp") << fixture(QStringLiteral("truncated.bmp")) << "unvollständig";
+        QTest::newRow("truncated gif") << fixture(QStringLiteral("truncated.gif")) << "unvollständig";
         QTest::newRow("truncated png") << fixture(QStringLiteral("truncated.png")) << "beschädigt";
         QTest::newRow("3.6 gigapixels claimed") << fixture(QStringLiteral("hostile-dimensions.png")) << "zu groß";
         QTest::newRow("missing file") << m_dir.path() + QStringLiteral("/nothing.jpg") << "nicht gefunden";
