@@ -1,10 +1,60 @@
+#include "controls/FontSubstitutes.h"
+#include "book/cBook.h"
+#include "photos/PhotoCommands.h"
+#include "photos/SelectImage.h"
 #include "shell/StartRoutine.h"
+#include "shell/frmHelp.h"
+#include "shell/frmMain.h"
+#include "upload/OrderCommand.h"
 
 #include <QApplication>
+#include <QEvent>
+
+#include <cstdio>
+
+namespace {
+
+// With KVENDO_REPORT_SHOWN set, the program prints "shown" once its main
+// window is on the screen: the start-up benchmark measures up to that line.
+class ShownReporter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            std::puts("shown");
+            std::fflush(stdout);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    StartRoutine::Windows windows;
+    FontSubstitutes::install();
+    frmMain::Commands commands;
+    commands.showHelp = &frmHelp::ShowHelp;
+    commands.selectImage = [](QWidget *owner, QString &file) { return SelectImage(1, file, owner); };
+    commands.editCover = &PhotoCommands::EditCover;
+    commands.orderBook = [](frmMain &main) {
+        main.SaveAnswer(false);
+        // The book renderer fills in here once it exists.
+        OrderBook(&main, *main.CurrentBook(), RenderForOrder());
+    };
+    StartRoutine::Windows windows = frmMain::startWindows(commands);
+    if (qEnvironmentVariableIsSet("KVENDO_REPORT_SHOWN")) {
+        auto load = windows.mainWindow;
+        windows.mainWindow = [load](InstanceGuard &guard) {
+            QWidget *main = load(guard);
+            if (main)
+                main->installEventFilter(new ShownReporter(main));
+            return main;
+        };
+    }
     return StartRoutine::run(app, windows);
 }
