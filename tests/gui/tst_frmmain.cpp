@@ -465,6 +465,51 @@ private slots:
         QCOMPARE(main->Foto()->shownFile(), QString());
     }
 
+    void commandsOfOtherWindows_data()
+    {
+        QTest::addColumn<int>("coverResult");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("cover OK: the book is written") << 1 << true;
+        QTest::newRow("cover cancelled: nothing written") << 2 << false;
+    }
+    void commandsOfOtherWindows()
+    {
+        QFETCH(int, coverResult);
+        QFETCH(bool, written);
+        QStringList ran;
+        frmMain::Commands commands;
+        commands.editCover = [&](QWidget *owner, cBook &book) {
+            ran << QStringLiteral("cover");
+            book.SetCoverName(QStringLiteral("Anna Muster"));
+            return coverResult;
+        };
+        commands.showHelp = [&](QWidget *) { ran << QStringLiteral("help"); };
+        commands.showPreview = [&](frmMain &) { ran << QStringLiteral("preview"); };
+        commands.orderBook = [&](frmMain &) { ran << QStringLiteral("order"); };
+        auto main = openMain(commands);
+        const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        QFile f(bookFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        f.close();
+        // The buttons, as a click reports them, and F1.
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdCover);
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdPreview);
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdOrder);
+        key(Qt::Key_F1);
+        QCOMPARE(ran, (QStringList{QStringLiteral("cover"), QStringLiteral("preview"), QStringLiteral("order"), QStringLiteral("help")}));
+        QCOMPARE(QFileInfo(bookFile()).lastModified().toUTC() != old, written);
+        QCOMPARE(read(bookFile()).contains("Anna Muster"), written);
+    }
+
+    void focusGoesToTheAnswer()
+    {
+        auto main = openMain();
+        main->ButtonBar()->setFocusPolicy(Qt::StrongFocus);
+        main->ButtonBar()->setFocus();
+        QTRY_VERIFY(main->Editor()->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void secondStartActivatesTheWindow()
     {
         InstanceGuard guard;
