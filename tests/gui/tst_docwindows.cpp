@@ -8,6 +8,8 @@
 #include "rendering/richtext/RichTextEdit.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,6 +21,10 @@ class TestDocWindows : public QObject
     Q_OBJECT
 
     QTemporaryDir m_home;
+    QList<QUrl> m_opened;
+
+public slots:
+    void open(const QUrl &url) { m_opened << url; }
 
 private slots:
     void initTestCase()
@@ -55,6 +61,21 @@ private slots:
         const frmDocument::LinkTarget t = frmDocument::LinkTargetOf(text, data);
         QCOMPARE(int(t.kind), kind);
         QCOMPARE(t.address, address);
+    }
+
+    void clickedLinksOpenOnlyMailAndWeb()
+    {
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+        frmWelcome w;
+        RichTextEdit *txt = w.txt();
+        emit txt->fieldClicked(QStringLiteral("info@kvendo.de"), QString());
+        emit txt->fieldClicked(QStringLiteral("Webseite"), QStringLiteral("HTTPS://www.kvendo.de/hilfe"));
+        emit txt->fieldClicked(QStringLiteral("Datei"), QStringLiteral("file:///etc/passwd"));
+        emit txt->fieldClicked(QStringLiteral("Skript"), QStringLiteral("javascript:open('x')"));
+        QCOMPARE(m_opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:info@kvendo.de")), QUrl(QStringLiteral("https://www.kvendo.de/hilfe"))}));
+        for (const char *scheme : {"http", "https", "mailto", "file", "javascript"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
 
     void welcomeWindow()
