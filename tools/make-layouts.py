@@ -282,7 +282,7 @@ def doc(title, body):
 
 
 def contact(pub):
-    mail = pub["SupportMail"]
+    mail = pub["SupportEmail"]
     web = pub["WebSite"]
     product = pub["ProductPage"]
     return [

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -89,7 +90,7 @@ int PhotoLoader::fail(const QString &reason)
 int PhotoLoader::Load(const QString &path, Photo &photo, int workingSide)
 {
     Photo loaded;
-    if (!read(path, workingSide, loaded))
+    if (!read(path, workingSide, 0, loaded))
         return 0;
     loaded.sourcePath = path;
     loaded.sourceRect = QRect(QPoint(0, 0), loaded.size);
@@ -97,19 +98,24 @@ int PhotoLoader::Load(const QString &path, Photo &photo, int workingSide)
     return 1;
 }
 
-int PhotoLoader::LoadRegion(const QString &path, const QRect &sourceRect, QImage &image)
+int PhotoLoader::LoadRegion(const QString &path, const QRect &sourceRect, const QSize &needed, QImage &image)
 {
-    Photo full;
-    if (!read(path, 0, full))
+    if (sourceRect.isEmpty())
+        return fail(QStringLiteral("Der gewählte Ausschnitt ist leer."));
+    // Only as many pixels as the part needs: a small crop of a big photo
+    // is read at a fraction of its size.
+    const double scale = qMin(1.0, qMax(double(needed.width()) / sourceRect.width(), double(needed.height()) / sourceRect.height()));
+    Photo whole;
+    if (!read(path, 0, scale, whole))
         return 0;
-    const QRect part = sourceRect.intersected(full.image.rect());
+    const QRect part = sourceRect.intersected(QRect(QPoint(0, 0), whole.size));
     if (part.isEmpty())
         return fail(QStringLiteral("Der gewählte Ausschnitt liegt außerhalb des Bildes."));
-    image = full.image.copy(part);
+    image = whole.cropped(part).image;
     return 1;
 }
 
-int PhotoLoader::read(const QString &path, int workingSide, Photo &photo)
+int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo &photo)
 {
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("Die Datei wurde nicht gefunden."));
@@ -137,11 +143,15 @@ int PhotoLoader::read(const QString &path, int workingSide, Photo &photo)
 
     const bool swap = rotatesSides(reader.transformation());
     const QSize upright = swap ? raw.transposed() : raw;
-    if (workingSide > 0 && (upright.width() > workingSide || upright.height() > workingSide)) {
+    QSize target = upright;
+    if (workingSide > 0)
+        target = PhotoStore::FitSize(upright, workingSide);
+    else if (scale > 0 && scale < 1)
+        target = QSize(qMax(1, int(std::ceil(upright.width() * scale))), qMax(1, int(std::ceil(upright.height() * scale))));
+    if (target != upright) {
         // The reader scales before it turns the picture, so the size it is
         // given is in the file's own orientation. JPEGs are then decoded
         // reduced by libjpeg, which is far faster than decoding in full.
-        const QSize target = PhotoStore::FitSize(upright, workingSide);
         reader.setScaledSize(swap ? target.transposed() : target);
     }
     // Our own bound above already limits the pixels; Qt's default of 128 MB

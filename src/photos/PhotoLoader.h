@@ -15,20 +15,24 @@ public:
     static constexpr qint64 MaxPixels = 120'000'000;
     static constexpr int MaxSide = 65'535;
     static constexpr qint64 MaxFileBytes = qint64(1) << 30;
-    // Larger pictures are held reduced to fit this square while they are
-    // shown and cropped: twice the stored size, so a crop of half the width
-    // still has every stored pixel. Storing a smaller crop reads the file again.
-    static constexpr int WorkingSide = 3200;
+    // Larger pictures are held reduced to the size they are stored with
+    // while they are shown and cropped: a JPEG is then decoded reduced by
+    // libjpeg, several times faster than in full. Storing a crop that needs
+    // more pixels than are held reads that part of the file again.
+    static constexpr int WorkingSide = 1600;
 
     // 1 and photo set on success; 0 and LastError (the reason alone) otherwise.
     int Load(const QString &path, Photo &photo, int workingSide = WorkingSide);
-    // The part sourceRect of the picture in path at full resolution, upright.
-    int LoadRegion(const QString &path, const QRect &sourceRect, QImage &image);
+    // The part sourceRect (picture pixels, upright) of the picture in path,
+    // read with at least the pixels of needed but never more than it has.
+    int LoadRegion(const QString &path, const QRect &sourceRect, const QSize &needed, QImage &image);
 
     QString LastError() const { return m_lastError; }
 
 private:
-    int read(const QString &path, int workingSide, Photo &photo);
+    // workingSide > 0: fitted into that square; scale > 0: the whole
+    // picture at that scale; neither: at full size.
+    int read(const QString &path, int workingSide, double scale, Photo &photo);
     int fail(const QString &reason);
 
     QString m_lastError;

@@ -3,6 +3,7 @@
 #include "PhotoLoader.h"
 #include "book/BookFiles.h"
 #include "book/Dos.h"
+#include "controls/PreviewName.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -58,13 +59,6 @@ QSize PhotoStore::FitSize(const QSize &size, int side)
     return QSize(int(qMax<qint64>(1, (w * side * 2 + h) / (2 * h))), side);
 }
 
-QString PhotoStore::PreviewName(const QString &path)
-{
-    QString folder, fileName, baseName, extension;
-    Dos::SplitPath(path, folder, fileName, baseName, extension);
-    return folder + baseName + QStringLiteral("-preview.jpg");
-}
-
 QString PhotoStore::PhotoName(int number, const QString &extension)
 {
     return QStringLiteral("image-%1.%2").arg(number, 3, 10, QLatin1Char('0')).arg(extension);
@@ -78,7 +72,7 @@ int PhotoStore::FirstFreeNumber(const QString &bookPath, const QString &extensio
     const QString other = extension == QLatin1String("jpg") ? QStringLiteral("png") : QStringLiteral("jpg");
     for (int n = 1;; ++n) {
         const QString photo = bookPath + PhotoName(n, extension);
-        if (!Dos::FileExists(photo) && !Dos::FileExists(PreviewName(photo)) && !Dos::FileExists(bookPath + PhotoName(n, other)))
+        if (!Dos::FileExists(photo) && !Dos::FileExists(GetPreviewName(photo)) && !Dos::FileExists(bookPath + PhotoName(n, other)))
             return n;
     }
 }
@@ -89,7 +83,7 @@ void PhotoStore::DeletePhoto(const QString &bookPath, const QString &name)
     if (name.isEmpty() || !BookFilePath(bookPath, name, path))
         return;
     Dos::FileDelete(path);
-    Dos::FileDelete(PreviewName(path));
+    Dos::FileDelete(GetPreviewName(path));
 }
 
 int PhotoStore::writeFile(const QString &path, const QImage &image, const char *format, QString &error)
@@ -135,7 +129,7 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
     if (photo.isReduced() && (image.width() < target.width() || image.height() < target.height())) {
         PhotoLoader loader;
         QImage region;
-        if (loader.LoadRegion(photo.sourcePath, photo.sourceRect, region)) {
+        if (loader.LoadRegion(photo.sourcePath, photo.sourceRect, target, region)) {
             Photo part;
             part.image = region;
             if (photo.opaque)
@@ -165,7 +159,7 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
     }
 
     const int side = imageType == 2 ? CoverPreviewSide : QuestionPreviewSide;
-    const QString previewPath = PreviewName(photoPath);
+    const QString previewPath = GetPreviewName(photoPath);
     const QImage preview = onWhite(scaledTo(image, FitSize(image.size(), side)));
     if (!writeFile(previewPath, preview, "jpeg", error)) {
         m_previewFile = previewPath;

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Stores a photo into a book folder as image-NNN.jpg or image-NNN.png with
-// its preview image-NNN-preview.jpg. Files are written under a temporary
+// its preview image-NNN-preview.jpg (named by GetPreviewName, the rule the
+// photo frame reads it by). Files are written under a temporary
 // name, forced to disk and then renamed, so a crash or a full disk never
 // leaves a half-written photo under a name a book could point to.
 class PhotoStore
@@ -20,9 +21,6 @@ public:
     // The automatic side is rounded to the nearest pixel (halves up) from
     // the picture's own size: 6000 × 4000 gives 1600 × 1067.
     static QSize FitSize(const QSize &size, int side);
-    // The preview file belonging to a photo file: folder and name without
-    // its extension, then "-preview.jpg" (image-007.png -> image-007-preview.jpg).
-    static QString PreviewName(const QString &path);
     // "image-" and the number with at least three digits, a dot, the extension.
     static QString PhotoName(int number, const QString &extension);
     // First number for which no photo (of either extension) and no preview exists.

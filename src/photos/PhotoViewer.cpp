@@ -86,9 +86,14 @@ void PhotoViewer::paintEvent(QPaintEvent *)
     const QRectF r = pictureRect();
     if (r.isEmpty())
         return;
-    const QSize shownSize = r.size().toSize();
-    if (m_scaled.isNull() || m_scaled.size() != shownSize)
-        m_scaled = QPixmap::fromImage(m_photo.image.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Scaled once per shown size, in device pixels so it stays sharp on
+    // high-resolution screens.
+    const qreal ratio = devicePixelRatioF();
+    const QSize devicePixels = (r.size() * ratio).toSize();
+    if (m_scaled.isNull() || m_scaled.size() != devicePixels) {
+        m_scaled = QPixmap::fromImage(m_photo.image.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(ratio);
+    }
     p.drawPixmap(r.topLeft(), m_scaled);
 
     if (m_selection.isEmpty())

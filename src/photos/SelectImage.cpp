@@ -44,7 +44,7 @@ bool SelectImage(int ImageType, QString &sImageFile, QWidget *owner)
     bool stored = false;
     try {
         const QString file = Dialogs::GetOpenFileName(owner, QStringLiteral("Foto hinzufügen"), Global::LastImagePath, ImageFileFilter());
-        if (file.isEmpty() || !QFileInfo(file).isFile())
+        if (file.isEmpty())
             return false;
 
         SetHourglass(true);

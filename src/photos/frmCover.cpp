@@ -7,6 +7,7 @@
 #include "book/BookFiles.h"
 #include "book/Dos.h"
 #include "book/cBook.h"
+#include "controls/PreviewName.h"
 #include "controls/Twips.h"
 #include "shell/Globals.h"
 #include "shell/MessageBox.h"
@@ -135,7 +136,7 @@ void frmCover::showPhoto()
         // broken or hostile file in its place.
         PhotoLoader loader;
         Photo preview;
-        if (loader.Load(PhotoStore::PreviewName(path), preview))
+        if (loader.Load(GetPreviewName(path), preview))
             m_photo = preview.image;
     }
     refreshCover();

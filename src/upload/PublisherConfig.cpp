@@ -19,8 +19,8 @@ PublisherConfig PublisherConfig::loadFrom(const QString &iniFile)
     // The book and the e-mail address are personal data: the default is https.
     c.UploadServer = read("UploadServer", QStringLiteral("https://upload.example.com"));
     c.ProductPage = read("ProductPage", QStringLiteral("https://www.example.com/kvendo"));
-    c.SupportEmail = read("SupportEmail", QStringLiteral("support@example.com"));
-    c.SupportPhone = read("SupportPhone", QStringLiteral("030 23125 000"));
-    c.SupportPhoneNote = read("SupportPhoneNote", QStringLiteral("(zum Preis eines Anrufs ins deutsche Festnetz)"));
+    c.SupportEmail = read("SupportMail", QStringLiteral("support@example.com"));
+    c.SupportPhone = read("SupportPhone", QStringLiteral("030 23125 480"));
+    c.SupportPhoneNote = read("SupportPhoneNote", QStringLiteral("(Festnetztarif)"));
     return c;
 }

@@ -9,7 +9,7 @@
 // program runs before a real publisher is configured.
 //
 // Keys: "UploadServer" (scheme and host, optionally a port, of the order
-// server), "ProductPage", "SupportEmail", "SupportPhone", "SupportPhoneNote".
+// server), "ProductPage", "SupportMail", "SupportPhone", "SupportPhoneNote".
 class PublisherConfig
 {
 public:

@@ -99,16 +99,16 @@ void frmUpload::RunSequence()
     if (m_ran)
         return;
     m_ran = true;
+    // Any "beta.txt" in the program folder, whatever it holds, makes this a test upload.
     m_beta = Dos::FileExists(Global::AppPath + QStringLiteral("beta.txt"));
-    const bool beta = m_beta;
-    if (beta)
+    if (m_beta)
         setWindowTitle(QStringLiteral("BETA - BETA - BETA"));
     if (!m_book || !m_document || !CheckAddress())
         return EndSequence(0);
-    if (!PrepareFiles(beta))
+    if (!PrepareFiles())
         return EndSequence(0);
     ShowStatus(FillPlaceholders(GetMessageText(127), QStringLiteral("0")));
-    if (beta && ShowMessage(QStringLiteral("BETA: Sollen die Dateien jetzt testweise auf den Server übertragen werden?"),
+    if (m_beta && ShowMessage(QStringLiteral("BETA: Sollen die Dateien jetzt testweise auf den Server übertragen werden?"),
                             yesNo | secondDefault, QString(), this)
                     != 6)
         return EndSequence(1);
@@ -126,11 +126,11 @@ bool frmUpload::CheckAddress()
     return true;
 }
 
-bool frmUpload::PrepareFiles(bool beta)
+bool frmUpload::PrepareFiles()
 {
     ShowStatus(GetMessageText(125));
     QString folder = Global::BookPath;
-    if (beta) {
+    if (m_beta) {
         folder = Dialogs::GetExistingDirectory(this, QString(), QString());
         if (folder.isEmpty())
             return false;

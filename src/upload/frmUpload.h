@@ -36,7 +36,7 @@ protected:
 private:
     void RunSequence();
     bool CheckAddress();
-    bool PrepareFiles(bool beta);
+    bool PrepareFiles();
     void Transfer();
     void ShowStatus(const QString &text);
     void EndSequence(int result);

@@ -1,7 +1,9 @@
 #include "book/Dos.h"
+#include "rendering/richtext/RichTextDocument.h"
 #include "book/cBook.h"
 #include "shell/Globals.h"
 #include "shell/IniFile.h"
+#include "upload/PublisherConfig.h"
 
 #include "TestSupport.h"
 
@@ -44,7 +46,7 @@ const QStringList rendererStyles = {
 
 const QStringList publisherKeys = {QStringLiteral("Name"),        QStringLiteral("UploadServer"),
                                    QStringLiteral("ProductPage"), QStringLiteral("WebSite"),
-                                   QStringLiteral("SupportMail"), QStringLiteral("SupportPhone"),
+                                   QStringLiteral("SupportEmail"), QStringLiteral("SupportPhone"),
                                    QStringLiteral("SupportPhoneNote")};
 
 QString programPath(const QString &relative)
@@ -347,6 +349,19 @@ double relativeLuminance(QRgb c)
     return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
 }
 
+// Loads an RTF file into the program's rich-text engine.
+bool loadRtf(RichText::RichTextDocument &doc, const QString &path, bool insert = false)
+{
+    return doc.load(path, RichText::RichTextDocument::Format::Rtf, insert);
+}
+
+// A paragraph as the renderer writes it: the style by name, then the text.
+void writeParagraph(RichText::RichTextDocument &doc, const char *style, const QString &text)
+{
+    QVERIFY2(doc.setParagraphStyle(QLatin1String(style)), style);
+    doc.setSelectedText(text + QStringLiteral("\r\n"));
+}
+
 } // namespace
 
 class TestContent : public QObject
@@ -531,6 +546,72 @@ private slots:
         QVERIFY(textOf(*firstGroup(*root, "fonttbl")).contains(QStringLiteral("Charis SIL;")));
     }
 
+    // The program's own engine reads every layout file with its page and
+    // every style, and each style does in the engine what the book needs.
+    void engineReadsLayoutFiles_data() { layoutFilesAreWellFormedRtf_data(); }
+    void engineReadsLayoutFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, book);
+        RichText::RichTextDocument doc;
+        if (!loadRtf(doc, programPath(path)) && doc.lastError().contains(QStringLiteral("kein RTF-Leser")))
+            QSKIP("the RTF reader is not in this build yet");
+        QVERIFY2(doc.lastError().isEmpty(), qPrintable(doc.lastError()));
+        if (!book) {
+            QVERIFY(doc.plainText().size() > 200);
+            return;
+        }
+        const RichText::PageSetup expected{9638, 13606, 1304, 1304, 1247, 1587};
+        QCOMPARE(doc.pageSetup(), expected);
+        for (const QString &name : rendererStyles) {
+            const RichText::NamedStyle *style = doc.styleSheet().find(name);
+            QVERIFY2(style, qPrintable(name));
+            const bool breaks = style->blockFormat.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            QCOMPARE(breaks, name == QStringLiteral("ChapterTitleSingleLine") || name == QStringLiteral("ChapterTitleFirstLine"));
+            QCOMPARE(style->charFormat.fontFamilies().toStringList().value(0), QStringLiteral("Charis SIL"));
+        }
+        QVERIFY(doc.styleSheet().find(QStringLiteral("Question"))->blockFormat.boolProperty(RichText::KeepWithNextProperty));
+    }
+
+    // The book put together as the renderer does it: every chapter begins on
+    // a page of its own, from the style alone.
+    void chapterStartsOnANewPage_data() { catalogueFollowsTheRules_data(); }
+    void chapterStartsOnANewPage()
+    {
+        QFETCH(QString, type);
+        const QString folder = programPath(QStringLiteral("Template/%1/").arg(type));
+        RichText::RichTextDocument doc;
+        if (!loadRtf(doc, folder + QStringLiteral("template.rtf")) && doc.lastError().contains(QStringLiteral("kein RTF-Leser")))
+            QSKIP("the RTF reader is not in this build yet");
+        QVERIFY2(doc.lastError().isEmpty(), qPrintable(doc.lastError()));
+        QVERIFY2(loadRtf(doc, folder + QStringLiteral("titelei.rtf"), true), qPrintable(doc.lastError()));
+        doc.insertPageBreak();
+        doc.addFooter();
+        QVERIFY(doc.insertFooterPageNumber());
+        QVERIFY(doc.setFooterParagraphStyle(QStringLiteral("Footer")));
+        QVERIFY2(loadRtf(doc, folder + QStringLiteral("intro.rtf"), true), qPrintable(doc.lastError()));
+        const int introEnd = doc.plainText().size() - 1;
+
+        const QString answer = QStringLiteral("Wir wohnten in einem kleinen Haus am Rand des Dorfes. ").repeated(6);
+        QList<int> chapterStarts;
+        for (int chapter = 1; chapter <= 2; ++chapter) {
+            chapterStarts.append(doc.plainText().size());
+            writeParagraph(doc, "ChapterTitleFirstLine", QStringLiteral("Kapitel %1").arg(chapter));
+            writeParagraph(doc, "ChapterTitleLastLine", QStringLiteral("Kindheit"));
+            for (int q = 0; q < 3; ++q) {
+                writeParagraph(doc, "Question", QStringLiteral("Wo bist du aufgewachsen?"));
+                writeParagraph(doc, "Paragraph", answer);
+                writeParagraph(doc, "SpaceParagraph", QString());
+            }
+        }
+        const int introPage = doc.pageOfPosition(introEnd);
+        // Title pages: half-title, its back, title page, imprint; then the introduction.
+        QCOMPARE(introPage, 5);
+        QCOMPARE(doc.pageOfPosition(chapterStarts[0]), introPage + 1);
+        QVERIFY(doc.pageOfPosition(chapterStarts[1]) > doc.pageOfPosition(chapterStarts[1] - 2));
+        QVERIFY(doc.pageOfPosition(chapterStarts[1] - 2) >= introPage + 1);
+    }
+
     void titlePagesNameTheBookType_data()
     {
         QTest::addColumn<QString>("type");
@@ -564,8 +645,17 @@ private slots:
             QVERIFY2(url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty(), key);
         }
         QVERIFY(!publisherValue(QStringLiteral("UploadServer")).endsWith(QLatin1Char('/')));
-        QVERIFY(publisherValue(QStringLiteral("SupportMail")).contains(QLatin1Char('@')));
+        QVERIFY(publisherValue(QStringLiteral("SupportEmail")).contains(QLatin1Char('@')));
         QCOMPARE(publisherValue(QStringLiteral("Name")), QStringLiteral("Verlano"));
+
+        // The order code reads the same keys (its built-in fallbacks would
+        // hide a key it cannot find here).
+        const PublisherConfig c = PublisherConfig::loadFrom(programPath(PublisherConfig::fileName()));
+        QCOMPARE(c.UploadServer, publisherValue(QStringLiteral("UploadServer")));
+        QCOMPARE(c.ProductPage, publisherValue(QStringLiteral("ProductPage")));
+        QCOMPARE(c.SupportEmail, publisherValue(QStringLiteral("SupportEmail")));
+        QCOMPARE(c.SupportPhone, publisherValue(QStringLiteral("SupportPhone")));
+        QCOMPARE(c.SupportPhoneNote, publisherValue(QStringLiteral("SupportPhoneNote")));
     }
 
     // The help window opens a link with "@" in its shown text in the mail
@@ -576,7 +666,7 @@ private slots:
         const auto root = parseFile(programPath(QStringLiteral("help.rtf")), &error);
         QVERIFY2(root, qPrintable(error));
         const QList<Link> links = hyperlinks(*root);
-        const QString mail = publisherValue(QStringLiteral("SupportMail"));
+        const QString mail = publisherValue(QStringLiteral("SupportEmail"));
         bool mailLink = false;
         bool webLink = false;
         for (const Link &l : links) {

@@ -1,6 +1,7 @@
 #include "photos/Photo.h"
 #include "photos/PhotoLoader.h"
 #include "photos/PhotoStore.h"
+#include "controls/PreviewName.h"
 
 #include "TestSupport.h"
 
@@ -103,21 +104,8 @@ private slots:
         QCOMPARE(PhotoStore::FitSize(size, side), fitted);
     }
 
-    void names_data()
-    {
-        QTest::addColumn<QString>("photo");
-        QTest::addColumn<QString>("preview");
-        QTest::newRow("bare png") << "image-007.png" << "image-007-preview.jpg";
-        QTest::newRow("in a folder") << "/b/Oma Anna/image-001.jpg" << "/b/Oma Anna/image-001-preview.jpg";
-        QTest::newRow("no dot") << "/b/photo" << "/b/photo-preview.jpg";
-        QTest::newRow("dot in folder only") << "/b.c/photo" << "/b.c/photo-preview.jpg";
-        QTest::newRow("two dots") << "x.tar.gz" << "x.tar-preview.jpg";
-    }
     void names()
     {
-        QFETCH(QString, photo);
-        QFETCH(QString, preview);
-        QCOMPARE(PhotoStore::PreviewName(photo), preview);
         QCOMPARE(PhotoStore::PhotoName(7, QStringLiteral("jpg")), QStringLiteral("image-007.jpg"));
         QCOMPARE(PhotoStore::PhotoName(1000, QStringLiteral("png")), QStringLiteral("image-1000.png"));
     }
@@ -157,7 +145,7 @@ private slots:
         QCOMPARE(written, format);
         QCOMPARE(photo.size(), stored);
         QByteArray previewFormat;
-        const QImage small = readBack(PhotoStore::PreviewName(folder + name), &previewFormat);
+        const QImage small = readBack(GetPreviewName(folder + name), &previewFormat);
         QCOMPARE(previewFormat, QByteArray("jpeg"));
         QCOMPARE(small.size(), preview);
         // Nothing else is left in the folder: no temporary files.
@@ -173,6 +161,20 @@ private slots:
         QCOMPARE(storeFile(fixture(QStringLiteral("exif-rotated.jpg")), folder, 1, store), 1);
         const QImage upright = readBack(folder + store.ImageFile());
         QVERIFY(qBlue(upright.pixel(5, 5)) > 200 && qRed(upright.pixel(5, 5)) < 60);
+        // Also when it is read reduced: the reduction is asked for in the
+        // file's own orientation and the result still stands upright.
+        PhotoLoader loader;
+        Photo reduced;
+        QCOMPARE(loader.Load(fixture(QStringLiteral("exif-rotated.jpg")), reduced, 40), 1);
+        QCOMPARE(reduced.size, QSize(80, 120));
+        QCOMPARE(reduced.image.size(), QSize(27, 40));
+        QVERIFY(qBlue(reduced.image.pixel(2, 2)) > 200 && qRed(reduced.image.pixel(2, 2)) < 60);
+
+        // A CMYK JPEG (as Photoshop writes them) keeps its colours: cyan, magenta.
+        QCOMPARE(storeFile(fixture(QStringLiteral("cmyk.jpg")), folder, 1, store), 1);
+        const QImage cmyk = readBack(folder + store.ImageFile());
+        QVERIFY(qRed(cmyk.pixel(3, 8)) < 30 && qGreen(cmyk.pixel(3, 8)) > 225 && qBlue(cmyk.pixel(3, 8)) > 225);
+        QVERIFY(qRed(cmyk.pixel(12, 8)) > 225 && qGreen(cmyk.pixel(12, 8)) < 30 && qBlue(cmyk.pixel(12, 8)) > 225);
 
         // An animated GIF gives its first frame (red).
         QCOMPARE(storeFile(fixture(QStringLiteral("animated.gif")), folder, 2, store), 1);
@@ -182,7 +184,7 @@ private slots:
         // question's photo is white there already.
         QCOMPARE(storeFile(fixture(QStringLiteral("transparent.png")), folder, 2, store), 1);
         QCOMPARE(qAlpha(readBack(folder + store.ImageFile()).pixel(32, 24)), 0);
-        const QImage coverPreview = readBack(PhotoStore::PreviewName(folder + store.ImageFile()));
+        const QImage coverPreview = readBack(GetPreviewName(folder + store.ImageFile()));
         QVERIFY(qGray(coverPreview.pixel(32, 24)) > 245);
         QCOMPARE(storeFile(fixture(QStringLiteral("transparent.png")), folder, 1, store), 1);
         QCOMPARE(readBack(folder + store.ImageFile()).pixel(32, 24), qRgb(255, 255, 255));
@@ -321,7 +323,7 @@ private slots:
         QFile f(folder + old);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), oldBytes);
-        QVERIFY(QFile::exists(PhotoStore::PreviewName(folder + old)));
+        QVERIFY(QFile::exists(GetPreviewName(folder + old)));
     }
 
     void failedPreviewKeepsThePhoto()

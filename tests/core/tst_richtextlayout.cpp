@@ -144,6 +144,21 @@ private slots:
         QCOMPARE(doc.plainText().count(QStringLiteral("Kapitel")), recipe.count(QLatin1Char('C')));
     }
 
+    void splittingTheParagraphBeforeABreakKeepsTheBreakAfterIt()
+    {
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        Samples::para(doc, QStringLiteral("Paragraph"), QStringLiteral("Titelei"));
+        doc.insertPageBreak();
+        Samples::para(doc, QStringLiteral("Question"), QStringLiteral("Einleitung"));
+        doc.setSelStart(3);
+        doc.setSelectedText(QStringLiteral("\r\n"));
+        QVERIFY(doc.setParagraphStyle(QStringLiteral("Question")));
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(doc.pageOfPosition(doc.plainText().indexOf(QStringLiteral("elei"))), 1);
+        QCOMPARE(doc.pageOfPosition(doc.plainText().indexOf(QStringLiteral("Einleitung"))), 2);
+    }
+
     void keepWithNextMovesHeadingToTheNextPage_data()
     {
         QTest::addColumn<int>("linesBefore");

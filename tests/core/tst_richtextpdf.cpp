@@ -27,8 +27,12 @@ class TestRichTextPdf : public QObject {
     {
         QProcess p;
         p.start(tool, args);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            return QStringLiteral("FAILED: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        // Poppler reports a damaged file (a wrong offset, a repaired table)
+        // on its error output and goes on; that counts as a failure here.
+        const bool finished = p.waitForFinished(60000);
+        const QByteArray errors = p.readAllStandardError();
+        if (!finished || p.exitCode() != 0 || !errors.isEmpty())
+            return QStringLiteral("FAILED: ") + QString::fromLocal8Bit(errors);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
@@ -77,8 +81,18 @@ private slots:
     {
         const QString info = run(QStringLiteral("pdfinfo"), {m_pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(m_pages))), qPrintable(info));
-        // 419.55 x 595.3 points; PDF page boxes from Qt hold whole points.
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+420 x 595 pts"))), qPrintable(info));
+        // 419.55 x 595.3 points exactly, although Qt rounds page sizes to
+        // whole points.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+419.55 x 595.3 pts"))), qPrintable(info));
+        // No printer margins (QPdfWriter adds 10 mm unless told): the first
+        // word starts at the document's own margins.
+        const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_pdf, QStringLiteral("-")});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Erste<"))
+                                              .match(boxes);
+        QVERIFY2(m.hasMatch(), qPrintable(boxes.left(2000)));
+        const double margin = a5().marginLeft / 20.0;
+        QVERIFY2(qAbs(m.captured(1).toDouble() - margin) < 1.0, qPrintable(m.captured(1)));
+        QVERIFY2(m.captured(2).toDouble() >= margin && m.captured(2).toDouble() < margin + 20, qPrintable(m.captured(2)));
     }
 
     void sizeNearAStandardPaperIsNotSnappedToIt()

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -76,7 +77,7 @@ private slots:
         QTest::newRow("unicode, two fallbacks") << QByteArray("{\\rtf1\\uc2 a\\u8364\\'80\\'80b}")
                                                 << QStringLiteral("a\u20ACb");
         QTest::newRow("unicode, no fallback") << QByteArray("{\\rtf1\\uc0 a\\u8364 b}") << QStringLiteral("a\u20ACb");
-        QTest::newRow("unicode, negative") << QByteArray("{\\rtf1 \\u-3913?}") << QStringLiteral("\uF0B7");
+        QTest::newRow("unicode, symbol bullet") << QByteArray("{\\rtf1 \\u-3913?\\u-4009?}") << QStringLiteral("\u2022\uF057");
         QTest::newRow("unicode, surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}")
                                                  << QStringLiteral("\U0001F600");
         QTest::newRow("\\uc is scoped to its group") << QByteArray("{\\rtf1 {\\uc2 \\u8364 xx}\\u8364?z}")
@@ -93,6 +94,16 @@ private slots:
             << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}"
                           "\\f0\\'e4\\f1\\'e4\\'b9}")
             << QStringLiteral("ääą");
+        QTest::newRow("ANSI font in a Cyrillic document")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial Cyr;}"
+                          "{\\f2 Tahoma;}}\\f0\\'e4\\f1\\'e4\\f2\\'e4}")
+            << QStringLiteral("äдд");
+        QTest::newRow("Mac code page") << QByteArray("{\\rtf1\\mac \\'8a\\'9a}") << QStringLiteral("äö");
+        QTest::newRow("WordPad") << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1031{\\fonttbl{\\f0\\fnil"
+                                                "\\fcharset0 Calibri;}}\r\n{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+                                                "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang7 Gr\\'fc\\'dfe\\par\r\nZeile 2\\par\r\n}\r\n\\0")
+                                 << QStringLiteral("Grüße\nZeile 2");
+        QTest::newRow("old paragraph mark") << QByteArray("{\\rtf1 a\\\nb}") << QStringLiteral("a\nb");
         QTest::newRow("double-byte code page") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}")
                                                << QStringLiteral("あ");
         QTest::newRow("symbol font bullet")
@@ -210,6 +221,117 @@ private slots:
         QCOMPARE(page, (PageSetup{11906, 16838, 1418, 1134, 1134, 1701}));
     }
 
+    // Files written by word processors (see tests/fixtures/rtf/README.md).
+    void fixtures_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<PageSetup>("page");
+        QTest::addColumn<QStringList>("styles");
+        QTest::addColumn<QStringList>("pictures"); // kind of each picture in order
+        QTest::addColumn<bool>("chapterBreaks");
+        QTest::addColumn<QString>("footer");
+
+        const QStringList layout = {QStringLiteral("ChapterTitleSingleLine"), QStringLiteral("Question"),
+                                    QStringLiteral("Paragraph"), QStringLiteral("Footer")};
+        QTest::newRow("LibreOffice Writer") << QStringLiteral("libreoffice") << PageSetup{8391, 11906, 1134, 850, 850, 1417}
+                                            << layout << QStringList{QStringLiteral("png"), QStringLiteral("png")}
+                                            << true << QStringLiteral("Seite 3");
+        QTest::newRow("Word-like, hand-written") << QStringLiteral("word-like") << PageSetup{8391, 11906, 1134, 1134, 1134, 1418}
+                                                 << layout + QStringList{QStringLiteral("HistoryContextLast"), QStringLiteral("Image")}
+                                                 << QStringList{QStringLiteral("png"), QStringLiteral("jpeg")} << true
+                                                 << QStringLiteral("Seite 1");
+        QTest::newRow("pandoc") << QStringLiteral("pandoc") << PageSetup() << QStringList()
+                                << QStringList{QStringLiteral("png"), QStringLiteral("jpeg")} << false << QString();
+    }
+
+    void fixtures()
+    {
+        QFETCH(QString, folder);
+        QFETCH(PageSetup, page);
+        QFETCH(QStringList, styles);
+        QFETCH(QStringList, pictures);
+        QFETCH(bool, chapterBreaks);
+        QFETCH(QString, footer);
+
+        QTextDocument d;
+        QTextCursor c(&d);
+        RtfReader reader;
+        QVERIFY2(reader.readFile(TestSupport::fixturePath(QStringLiteral("rtf/%1/document.rtf").arg(folder)), c,
+                                 RtfReader::ReplaceDocument),
+                 qPrintable(reader.LastError()));
+
+        const PageSetup got = reader.pageSetup();
+        QCOMPARE(QList<int>({got.paperWidth, got.paperHeight, got.marginLeft, got.marginRight, got.marginTop, got.marginBottom}),
+                 QList<int>({page.paperWidth, page.paperHeight, page.marginLeft, page.marginRight, page.marginTop,
+                             page.marginBottom}));
+        for (const QString &name : styles)
+            QVERIFY2(reader.styleSheet().find(name), qPrintable(name));
+
+        // text beyond Latin-1 comes through whichever way the writer encoded it
+        const QString text = rawText(&d);
+        for (const char *words : {"Ich bin in Köln geboren.", "Grüße aus Łódź, Praha (Dvořák), Αθήνα und Москва",
+                                  "für 20 € „sicher“", "Welche Fächer mochten Sie?"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+
+        // named paragraphs, and the chapter title starting a page
+        for (const QString &chapter : {QStringLiteral("Kindheit"), QStringLiteral("Schulzeit")}) {
+            const QTextBlockFormat f = blockWith(&d, chapter).blockFormat();
+            QCOMPARE(f.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore, chapterBreaks);
+            if (!styles.isEmpty())
+                QCOMPARE(f.stringProperty(StyleNameProperty), QStringLiteral("ChapterTitleSingleLine"));
+            QCOMPARE(formatAt(&d, chapter).fontWeight(), int(QFont::Bold));
+        }
+        if (!styles.isEmpty()) {
+            QCOMPARE(blockWith(&d, QStringLiteral("Wo sind Sie")).blockFormat().stringProperty(StyleNameProperty),
+                     QStringLiteral("Question"));
+            QVERIFY(blockWith(&d, QStringLiteral("Wo sind Sie")).blockFormat().boolProperty(KeepWithNextProperty));
+        }
+        QVERIFY(formatAt(&d, QStringLiteral("Kursiv betont")).fontItalic());
+
+        // links keep their shown text and their address
+        const QTextCharFormat mail = formatAt(&d, QStringLiteral("info@example.de"));
+        QCOMPARE(mail.stringProperty(FieldDataProperty), QStringLiteral("mailto:info@example.de"));
+        QCOMPARE(formatAt(&d, QStringLiteral("www.example.de")).stringProperty(FieldDataProperty),
+                 QStringLiteral("http://www.example.de/buch"));
+
+        // a table row reads as one line, list items keep their label
+        QVERIFY(text.contains(QStringLiteral("Montag\tRechnen\nDienstag\tSinge")));
+        QVERIFY(text.contains(QStringLiteral("\u2022\tDeutsch\n")));
+
+        QStringList kinds;
+        for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                if (!image.isValid())
+                    continue;
+                const QByteArray bytes = d.resource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray();
+                kinds << (bytes.startsWith("\x89PNG") ? QStringLiteral("png")
+                          : bytes.startsWith("\xFF\xD8") ? QStringLiteral("jpeg") : QStringLiteral("?"));
+                QVERIFY(image.intProperty(PictureWidthTwipsProperty) > 1000);
+                QVERIFY(image.intProperty(PictureHeightTwipsProperty) > 1000);
+            }
+        QCOMPARE(kinds, pictures);
+
+        QCOMPARE(reader.footer() ? rawText(reader.footer()) : QString(), footer);
+        if (reader.footer())
+            QVERIFY(formatAt(reader.footer(), footer.right(1)).boolProperty(PageNumberFieldProperty));
+    }
+
+    void fontNames()
+    {
+        auto r = readRtf("{\\rtf1\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fcharset238 Arial CE;}"
+                         "{\\f2\\fcharset2 Symbol;}{\\f3\\fcharset204 Times New Roman Cyr;}{\\f4 Arial CE;}}"
+                         "{\\f1 a}{\\f2 \\'b7}{\\f3 c}{\\f4 d}}");
+        QCOMPARE(r->result, 1);
+        auto family = [&](const QString &text) {
+            return formatAt(r->document.get(), text).fontFamilies().toStringList().value(0);
+        };
+        QCOMPARE(family(QStringLiteral("a")), QStringLiteral("Arial"));
+        QCOMPARE(family(QStringLiteral("\u2022")), QStringLiteral("Times New Roman"));
+        QCOMPARE(family(QStringLiteral("c")), QStringLiteral("Times New Roman"));
+        QCOMPARE(family(QStringLiteral("d")), QStringLiteral("Arial CE"));
+    }
+
     void pageSetup_data()
     {
         QTest::addColumn<QByteArray>("rtf");
@@ -226,6 +348,8 @@ private slots:
         QTest::newRow("margins larger than the page")
             << QByteArray("{\\rtf1\\paperw5000\\margl2000\\margr2000 x}") << true
             << PageSetup{5000, 15840, 2000, 1560, 1440, 1440};
+        QTest::newRow("one-inch page") << QByteArray("{\\rtf1\\paperw1440\\paperh1440 x}") << true
+                                       << PageSetup{1440, 1440, 0, 0, 0, 0};
     }
 
     void pageSetup()

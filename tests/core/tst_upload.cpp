@@ -8,6 +8,7 @@
 #include "book/Dos.h"
 #include "book/cBook.h"
 #include "shell/Globals.h"
+#include "shell/IniFile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -414,6 +415,12 @@ private slots:
         QCOMPARE(c.UploadServer, QStringLiteral("http://127.0.0.1:8080"));
         QCOMPARE(c.SupportPhone, QStringLiteral("0800 123"));
         QCOMPARE(c.SupportEmail, defaults.SupportEmail);
+
+        // The configuration shipped beside the program names every key read here.
+        const QString shipped = TestSupport::binPath(PublisherConfig::fileName());
+        for (const char *key : {"UploadServer", "ProductPage", "SupportMail", "SupportPhone", "SupportPhoneNote"})
+            QVERIFY2(!ReadIniValue(shipped, QStringLiteral("Publisher"), QLatin1String(key)).isEmpty(), key);
+        QVERIFY(PublisherConfig::loadFrom(shipped).UploadServer.startsWith(QLatin1String("https://")));
     }
 };
 

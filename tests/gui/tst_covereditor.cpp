@@ -5,6 +5,7 @@
 #include "photos/frmCover.h"
 #include "photos/frmGetImage.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "shell/Globals.h"
 #include "shell/MessageBox.h"
 
@@ -89,6 +90,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolateHome(m_dir);
+        FontSubstitutes::install(); // the cover's "Times New Roman" as the program shows it
         Global::UserPath = m_dir.path() + QStringLiteral("/user/");
         QDir().mkpath(Global::UserPath);
         Dialogs::setResponder([this](const Dialogs::Request &r) {
@@ -290,20 +292,31 @@ private slots:
     {
         cBook book;
         makeBook(book, 1, QString(), false);
-        // A stand-in for the book's cover background: a deep blue cloth.
-        QImage cloth(CoverComposer::InnerSize(), QImage::Format_RGB32);
-        QPainter p(&cloth);
-        QLinearGradient g(0, 0, 0, cloth.height());
-        g.setColorAt(0, QColor(20, 40, 90));
-        g.setColorAt(1, QColor(40, 70, 130));
-        p.fillRect(cloth.rect(), g);
-        p.end();
-        QVERIFY(cloth.save(Global::BookPath + QStringLiteral("cover-template.bmp")));
+        // The Oma book's own cover background from the program folder.
+        QVERIFY(QFile::copy(TestSupport::fixturePath(QStringLiteral("../../data/program/Template/Oma/cover-template.bmp")),
+                            Global::BookPath + QStringLiteral("cover-template.bmp")));
         frmCover w;
         w.Init(book);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        choosePhoto(w, TestSupport::fixturePath(QStringLiteral("photos/landscape.jpg")));
+        // Something like a holiday photo: sky, sun, hills.
+        QImage img(1200, 800, QImage::Format_RGB32);
+        QPainter p(&img);
+        QLinearGradient sky(0, 0, 0, 500);
+        sky.setColorAt(0, QColor(70, 130, 200));
+        sky.setColorAt(1, QColor(200, 225, 245));
+        p.fillRect(img.rect(), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 210, 80));
+        p.drawEllipse(QPoint(850, 200), 90, 90);
+        p.setBrush(QColor(70, 140, 60));
+        p.drawEllipse(QRect(-300, 450, 1100, 700));
+        p.setBrush(QColor(50, 110, 45));
+        p.drawEllipse(QRect(400, 520, 1200, 700));
+        p.end();
+        const QString photo = m_dir.path() + QStringLiteral("/holiday.jpg");
+        QVERIFY(img.save(photo, "jpeg"));
+        choosePhoto(w, photo);
         w.findChild<QLineEdit *>(QStringLiteral("txtName"))->setText(QStringLiteral("Bartholomäus"));
         QVERIFY(w.grab().save(QStringLiteral(KVENDO_TEST_BIN_DIR "/covereditor.png")));
     }

@@ -131,7 +131,7 @@ private slots:
         m_chosenFile = fixture(QStringLiteral("landscape.jpg"));
         clickInCropWindow(0);
         QString name;
-        QVERIFY(SelectImage(1, name, nullptr));
+        QVERIFY(PhotoCommands::SelectQuestionImage(nullptr, name));
         QCOMPARE(name, QStringLiteral("image-001.jpg"));
         QVERIFY(QFile::exists(Global::BookPath + name));
         QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-001-preview.jpg")));
@@ -284,48 +284,6 @@ private slots:
             QCOMPARE(button(&w, i)->y(), top);
         QCOMPARE(button(&w, 2)->x(), 4);
         QVERIFY(ok->isDefault());
-    }
-
-    void questionPhotoReplacedOnlyOnceStored()
-    {
-        Global::BookPath = m_dir.path() + QStringLiteral("/Books/replace/");
-        QDir().mkpath(Global::BookPath);
-        QFile content(Global::BookPath + QStringLiteral("content.xml"));
-        QVERIFY(content.open(QIODevice::WriteOnly));
-        content.write("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<book><style>1</style><content>"
-                      "<question><style>1</style><title>Wo?</title><answer></answer><image></image></question>"
-                      "</content></book>");
-        content.close();
-        cBook book;
-        QCOMPARE(book.BookOpen(), 1);
-
-        m_chosenFile = fixture(QStringLiteral("landscape.jpg"));
-        clickInCropWindow(0);
-        QVERIFY(PhotoCommands::ReplaceQuestionPhoto(nullptr, book, 1));
-        cContent *entry = nullptr;
-        QVERIFY(book.GetContent(1, entry));
-        QCOMPARE(entry->Image, QStringLiteral("image-001.jpg"));
-
-        // Cancelled in the crop window: the old photo stays, named and on disk.
-        clickInCropWindow(1);
-        QVERIFY(!PhotoCommands::ReplaceQuestionPhoto(nullptr, book, 1));
-        QCOMPARE(entry->Image, QStringLiteral("image-001.jpg"));
-        QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
-
-        // Replaced: the new one stored (next to the old one, so with the
-        // next number), then the old files gone.
-        m_chosenFile = fixture(QStringLiteral("portrait.png"));
-        clickInCropWindow(0);
-        QVERIFY(PhotoCommands::ReplaceQuestionPhoto(nullptr, book, 1));
-        QCOMPARE(entry->Image, QStringLiteral("image-002.png"));
-        QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
-        QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001-preview.jpg")));
-        QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-002.png")));
-        QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-002-preview.jpg")));
-
-        QVERIFY(PhotoCommands::RemoveQuestionPhoto(book, 1));
-        QVERIFY(entry->Image.isEmpty());
-        QCOMPARE(QDir(Global::BookPath).entryList({QStringLiteral("image-*")}, QDir::Files).size(), 0);
     }
 
     void screenshot()

@@ -1,6 +1,7 @@
 #include "controls/Twips.h"
 #include "controls/ctlBackground.h"
 #include "controls/ctlFoto.h"
+#include "TestSupport.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -210,14 +211,12 @@ void TestCtlFoto::screenshot()
         return path;
     };
     QWidget host;
-    host.resize(420, 160);
+    host.resize(420, 300);
     auto *bg = new ctlBackground(&host);
     bg->setGeometry(host.rect());
-    QImage tile(24, 24, QImage::Format_RGB32);
-    tile.fill(QColor(214, 222, 206));
-    QPainter(&tile).fillRect(0, 0, 12, 12, QColor(206, 215, 198));
-    tile.save(m_dir.filePath(u"tile.bmp"_s));
-    bg->BackgroundImage(m_dir.filePath(u"tile.bmp"_s));
+    // The template's own tile, as the program shows it.
+    bg->BackgroundImage(TestSupport::binPath(u"Template/Oma/background.bmp"_s));
+    QVERIFY(!bg->tile().isNull());
     auto *landscape = new ctlFoto(&host);
     landscape->move(20, 20);
     landscape->ShowPicture(photo(u"landscape.jpg"_s, QSize(800, 500)));

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -37,6 +38,7 @@ class TestOrderDialog : public QObject
     QList<QUrl> m_opened;
     QList<Dialogs::Request> m_asked;
     std::function<Dialogs::Answer(const Dialogs::Request &)> m_answer;
+    QList<QPointer<QTimer>> m_watchers;
 
     static QString screenshotDir() { return qEnvironmentVariable("KVENDO_SCREENSHOT_DIR"); }
 
@@ -45,7 +47,7 @@ class TestOrderDialog : public QObject
         QVERIFY(Dos::FileWriteText(Global::AppPath + PublisherConfig::fileName(),
                                    "[Publisher]\r\nUploadServer=" + server.toUtf8()
                                        + "\r\nProductPage=https://www.example.com/kvendo/preise\r\n"
-                                         "SupportEmail=hilfe@example.com\r\nSupportPhone=030 23125 111\r\n"
+                                         "SupportMail=hilfe@example.com\r\nSupportPhone=030 23125 111\r\n"
                                          "SupportPhoneNote=(Festnetztarif)\r\n"));
     }
 
@@ -70,10 +72,11 @@ class TestOrderDialog : public QObject
 
     // Runs act once on the first visible top-level widget of that name for
     // which ready() holds, from the event loop of whatever modal window runs.
-    static void whenShown(const QString &name, std::function<void(QWidget *)> act,
-                          std::function<bool()> ready = {})
+    // Watchers still waiting when a test ends are removed by cleanup().
+    void whenShown(const QString &name, std::function<void(QWidget *)> act, std::function<bool()> ready = {})
     {
         auto *timer = new QTimer;
+        m_watchers << timer;
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, [timer, name, act, ready] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -123,6 +126,13 @@ private slots:
         QDesktopServices::unsetUrlHandler(u"http"_s);
         QDesktopServices::unsetUrlHandler(u"https"_s);
         Dialogs::setResponder({});
+    }
+
+    void cleanup()
+    {
+        for (const QPointer<QTimer> &t : std::as_const(m_watchers))
+            delete t.data();
+        m_watchers.clear();
     }
 
     void init()

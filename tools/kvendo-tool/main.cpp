@@ -3,6 +3,7 @@
 #include "shell/AppStart.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The start routine makes the program folder current; commands resolve
+    // relative paths from the command line against the caller's folder.
+    app.setProperty("startDirectory", QDir::currentPath());
     AppStart::initHeadless();
 
     QTextStream out(stdout);

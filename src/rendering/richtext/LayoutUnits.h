@@ -30,6 +30,8 @@ inline double deviceToTwips(double device) { return device * 1440.0 / LayoutDpi;
 inline double pointsToDevice(double points) { return points * LayoutDpi / 72.0; }
 inline double deviceToPoints(double device) { return device * 72.0 / LayoutDpi; }
 inline double twipsToPoints(double twips) { return twips / 20.0; }
+// For any other paint device (a continuous editor on the screen).
+inline double twipsToPixels(double twips, double dpi) { return twips * dpi / 1440.0; }
 
 // The factor by which Qt multiplies the "scaled" lengths above on the layout
 // device. Measured once, because it depends on the screen Qt takes as default.

@@ -180,13 +180,13 @@ bool OwnFormat::read(const QString &path, RichTextDocument &doc, QString *error)
         *error = QStringLiteral("%1, %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray data = file.readAll();
     const QString damaged = QStringLiteral("%1, die Datei ist beschädigt oder hat ein unbekanntes Format.").arg(path);
-    if (!data.startsWith(Magic)) {
+    if (file.read(Magic.size()) != Magic) {
         *error = damaged;
         return false;
     }
-    QDataStream in(data.mid(Magic.size()));
+    // Streamed from the file: a book's photos are not held twice while loading.
+    QDataStream in(&file);
     in.setVersion(StreamVersion);
     quint32 version = 0;
     in >> version;

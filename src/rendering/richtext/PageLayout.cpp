@@ -157,6 +157,9 @@ int PageLayout::moveOneKeepWithNext(int fromLine)
         QTextBlock b = m_doc->findBlockByNumber(last.block);
         if (!b.blockFormat().boolProperty(KeepWithNextProperty))
             continue;
+        // A forced break before the next paragraph parts them anyway.
+        if (m_doc->findBlockByNumber(next.block).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            continue;
         // Walk back over the chain of keep-with-next paragraphs on this page.
         QTextBlock start = b;
         for (QTextBlock p = b.previous(); p.isValid() && p.blockFormat().boolProperty(KeepWithNextProperty);

@@ -6,9 +6,8 @@ namespace RichText {
 
 class PageLayout;
 
-// Writes a laid-out document as a print-ready PDF: the paper size of the
-// document (in whole points, as PDF page boxes from Qt are), no margins,
-// fonts embedded, pictures at their own resolution. The file is written
+// Writes a laid-out document as a print-ready PDF: exactly the paper size of
+// the document, no margins, fonts embedded, pictures at their own resolution. The file is written
 // beside its target and put in place only when complete.
 namespace PdfWriter {
 

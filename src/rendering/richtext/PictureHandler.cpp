@@ -5,6 +5,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QCache>
 #include <QImage>
 #include <QImageReader>
 #include <QPaintEngine>
@@ -44,10 +47,25 @@ QSizeF PictureHandler::boxSizeTwips(const QTextFormat &format)
     return QSizeF(pic.width() + offset, pic.height() + above);
 }
 
-QSizeF PictureHandler::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
+namespace {
+
+// Pixels per twip of the device the document is laid out for: the layout
+// device for pages, the screen in a continuous editor.
+double deviceDpi(QTextDocument *doc)
+{
+    const QPaintDevice *device = doc ? doc->documentLayout()->paintDevice() : nullptr;
+    if (device)
+        return device->logicalDpiY();
+    return qGuiApp && QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96.0;
+}
+
+}
+
+QSizeF PictureHandler::intrinsicSize(QTextDocument *doc, int, const QTextFormat &format)
 {
     const QSizeF box = boxSizeTwips(format);
-    return QSizeF(Units::twipsToDevice(box.width()), Units::twipsToDevice(box.height()));
+    const double dpi = deviceDpi(doc);
+    return QSizeF(Units::twipsToPixels(box.width(), dpi), Units::twipsToPixels(box.height(), dpi));
 }
 
 int PictureHandler::decodeCount()
@@ -56,6 +74,12 @@ int PictureHandler::decodeCount()
 }
 
 namespace {
+
+QCache<QString, QImage> &screenCache()
+{
+    static QCache<QString, QImage> cache(32 * 1024); // kilobytes
+    return cache;
+}
 
 QImage decode(const QVariant &resource, const QSize &wanted, bool *lossless)
 {
@@ -80,10 +104,11 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
                                 const QTextFormat &format)
 {
     const QSizeF pic = pictureSizeTwips(format);
-    const double offset = Units::twipsToDevice(qMax(0, format.intProperty(ImageOffsetXProperty)));
-    const double above = Units::twipsToDevice(qMax(0, format.intProperty(ImageSpaceAboveProperty)));
-    const QRectF target(rect.x() + offset, rect.y() + above, Units::twipsToDevice(pic.width()),
-                        Units::twipsToDevice(pic.height()));
+    const double dpi = deviceDpi(doc);
+    const double offset = Units::twipsToPixels(qMax(0, format.intProperty(ImageOffsetXProperty)), dpi);
+    const double above = Units::twipsToPixels(qMax(0, format.intProperty(ImageSpaceAboveProperty)), dpi);
+    const QRectF target(rect.x() + offset, rect.y() + above, Units::twipsToPixels(pic.width(), dpi),
+                        Units::twipsToPixels(pic.height(), dpi));
     if (target.isEmpty())
         return;
     // A picture that Qt pushed to the next page still belongs to a block that
@@ -100,10 +125,24 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
         wanted = QSize(qMax(1, qCeil(onDevice.width())), qMax(1, qCeil(onDevice.height())));
     }
     bool lossless = true;
-    const QImage image = decode(resource, wanted, &lossless);
-    ++s_decodes;
-    if (image.isNull())
-        return;
+    QImage image;
+    // Scrolling the page view redraws the same pictures at the same size; a
+    // small cache of screen-sized pictures spares the decoding. Print output
+    // is never cached: it needs full resolution once.
+    const QString key = format.toImageFormat().name() + QLatin1Char('@') + QString::number(wanted.width())
+                        + QLatin1Char('x') + QString::number(wanted.height());
+    if (!forPrint) {
+        if (const QImage *cached = screenCache().object(key))
+            image = *cached;
+    }
+    if (image.isNull()) {
+        image = decode(resource, wanted, &lossless);
+        ++s_decodes;
+        if (image.isNull())
+            return;
+        if (!forPrint)
+            screenCache().insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     // The PDF engine stores a picture as JPEG when that is smaller; a PNG

@@ -21,7 +21,9 @@ class PictureHandler : public QObject, public QTextObjectInterface {
 public:
     explicit PictureHandler(QObject *parent = nullptr);
 
-    // Replaces Qt's image handler of doc's layout with one of these.
+    // Replaces Qt's image handler of doc's layout with one of these. Sizes
+    // follow the layout's paint device, so a continuous editor on the screen
+    // can install it too.
     static void install(QTextDocument *doc);
 
     QSizeF intrinsicSize(QTextDocument *doc, int posInDocument, const QTextFormat &format) override;

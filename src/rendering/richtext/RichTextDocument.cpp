@@ -5,6 +5,10 @@
 #include "PageLayout.h"
 #include "PdfWriter.h"
 
+#if __has_include("rendering/rtf/RtfReader.h")
+#include "rendering/rtf/RtfReader.h"
+#endif
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -108,8 +112,47 @@ bool RichTextDocument::loadOwn(const QString &path)
 
 bool RichTextDocument::loadRtf(const QString &path, bool insertAtCaret)
 {
+#if __has_include("rendering/rtf/RtfReader.h")
+    RtfReader reader;
+    if (insertAtCaret) {
+        // One undo step, so a file that fails half-way is taken out again;
+        // one that failed before inserting anything left no step to undo.
+        const int steps = m_doc->availableUndoSteps();
+        m_cursor.beginEditBlock();
+        const bool ok = reader.readFile(path, m_cursor, RtfReader::InsertAtCursor);
+        m_cursor.endEditBlock();
+        if (!ok) {
+            if (m_doc->availableUndoSteps() > steps)
+                m_doc->undo(&m_cursor);
+            return fail(reader.LastError());
+        }
+        // The page set-up stays the document's; styles it lacks are added.
+        for (const NamedStyle &s : reader.styleSheet().styles)
+            if (!m_styles.find(s.name))
+                m_styles.styles.append(s);
+        m_insertFormat = m_cursor.charFormat();
+        return true;
+    }
+    // Read into a new document first: a file that fails leaves this one as it was.
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDocumentMargin(0);
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc.get());
+    if (!reader.readFile(path, c, RtfReader::ReplaceDocument))
+        return fail(reader.LastError());
+    doc->setUndoRedoEnabled(true);
+    m_doc = std::move(doc);
+    m_setup = reader.pageSetup();
+    m_styles = reader.styleSheet();
+    m_footer = reader.takeFooter();
+    m_styleName.clear();
+    attachDocument();
+    emit changed();
+    return true;
+#else
     Q_UNUSED(insertAtCaret)
     return fail(QStringLiteral("Die RTF-Datei \"%1\" kann nicht gelesen werden: kein RTF-Leser.").arg(path));
+#endif
 }
 
 bool RichTextDocument::save(const QString &path, Format format)
@@ -212,6 +255,14 @@ void RichTextDocument::insertParagraphEnd()
     QTextBlockFormat f = styleBlockFormat();
     if (!m_styles.find(m_styleName))
         f.setAlignment(m_cursor.blockFormat().alignment());
+    // A break after the paragraph being split belongs after its second half.
+    const auto policy = m_cursor.blockFormat().pageBreakPolicy();
+    if (policy & QTextFormat::PageBreak_AlwaysAfter) {
+        QTextBlockFormat first;
+        first.setPageBreakPolicy(policy & ~QTextFormat::PageBreak_AlwaysAfter);
+        m_cursor.mergeBlockFormat(first);
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+    }
     m_cursor.insertBlock(f, m_insertFormat);
 }
 
@@ -250,7 +301,11 @@ bool RichTextDocument::setParagraphStyle(const QString &name)
     if (!style || style->kind != NamedStyle::Paragraph)
         return false;
     m_styleName = name;
-    m_cursor.setBlockFormat(styleBlockFormat());
+    // An explicit break after this paragraph is no part of its style.
+    QTextBlockFormat f = styleBlockFormat();
+    if (m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+    m_cursor.setBlockFormat(f);
     m_cursor.setBlockCharFormat(style->charFormat);
     m_insertFormat = style->charFormat;
     return true;
@@ -471,10 +526,9 @@ bool RichTextDocument::setPictureOffsetX(int twips)
 
 void RichTextDocument::addFooter()
 {
-    if (!m_footer) {
-        m_footer = std::make_unique<QTextDocument>();
-        m_footer->setDocumentMargin(0);
-    }
+    // The footer the program adds replaces one that came with a loaded file.
+    m_footer = std::make_unique<QTextDocument>();
+    m_footer->setDocumentMargin(0);
     m_layout.reset();
     emit layoutInvalidated();
 }

@@ -55,7 +55,8 @@ QChar symbolGlyph(unsigned char byte, const QString &fontName)
 int codePageForCharset(int charset, int documentCodePage)
 {
     switch (charset) {
-    case 0:
+    case 0: // ANSI is Western, whatever the document's code page
+        return 1252;
     case 1:
         return documentCodePage;
     case 2:

@@ -13,8 +13,8 @@ namespace Rtf {
 // glyph numbers rather than characters.
 constexpr int SymbolCodePage = 42;
 
-// The Windows code page that \fcharsetN selects; charsets 0 and 1 (ANSI and
-// default) mean the document's own code page.
+// The Windows code page that \fcharsetN selects; charset 1 (default) and
+// unknown charsets mean the document's own code page.
 int codePageForCharset(int charset, int documentCodePage);
 
 // Turns the bytes of \'hh escapes and 8-bit text into characters, one decoder

@@ -16,7 +16,8 @@ enum class Keyword {
     Footer, FooterOther, SkippedDestination, Transparent,
     Field, FieldInstruction, FieldResult, PageNumber,
     Picture, PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
-    ShapePicture, NonShapePicture,
+    ShapePicture, NonShapePicture, Shape, ShapeInstruction, ShapeResult, ShapePropertyName, ShapePropertyValue,
+    ShapeLeft, ShapeTop, ShapeRight, ShapeBottom, InTable,
     // page set-up
     PaperW, PaperH, MargL, MargR, MargT, MargB,
     SectPaperW, SectPaperH, SectMargL, SectMargR, SectMargT, SectMargB,

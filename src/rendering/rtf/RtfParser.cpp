@@ -2,6 +2,8 @@
 
 #include <QTextDocument>
 
+#include <functional>
+
 namespace Rtf {
 
 using RichText::NamedStyle;
@@ -134,7 +136,8 @@ void Parser::groupStart()
         // each group of the stylesheet defines one style, starting from the defaults
         next.destination = Destination::StyleEntry;
         next.ownsStyleEntry = true;
-        next.chars = m_defaultChars;
+        // only what the entry says itself; the rest comes from its parent
+        next.chars = QTextCharFormat();
         next.block = QTextBlockFormat();
         next.tabs.clear();
         next.font = -1;
@@ -163,11 +166,10 @@ bool Parser::groupEnd()
         QTextImageFormat image;
         image.merge(effectiveFormat());
         if (sink && m_picture->store(sink->document(), image)) {
-            if (m_cellsPending > 0) {
-                sink->insertText(QString(m_cellsPending, QLatin1Char('\t')), effectiveFormat());
-                m_cellsPending = 0;
-            }
+            beforeContent(sink);
             sink->insertPicture(image);
+            if (closing.shapePicture)
+                m_shape.pictureInserted = true;
             if (!m_fields.isEmpty() && closing.fieldResult)
                 m_fields.last().resultWritten = true;
         }
@@ -177,8 +179,6 @@ bool Parser::groupEnd()
         StyleEntry &entry = m_styleEntries.last();
         entry.style.blockFormat = effectiveBlock();
         entry.style.charFormat = closing.chars;
-        if (closing.font >= 0 && m_fonts.contains(closing.font))
-            entry.style.charFormat.setFontFamilies(QStringList{fontName(closing.font)});
     }
     if (closing.destination == Destination::StyleSheet && (m_states.size() < 2
             || m_states[m_states.size() - 2].destination != Destination::StyleSheet))
@@ -211,28 +211,59 @@ bool Parser::groupEnd()
 
 void Parser::finishStyleSheet()
 {
-    // numbers become names once every style is known
     for (StyleEntry &entry : m_styleEntries)
         entry.style.name = entry.style.name.trimmed();
-    QHash<int, QString> paragraphNames;
-    QHash<int, QString> characterNames;
-    for (const StyleEntry &entry : std::as_const(m_styleEntries)) {
-        if (entry.ignored || entry.style.name.isEmpty())
-            continue;
-        auto &names = entry.style.kind == NamedStyle::Character ? characterNames : paragraphNames;
-        if (!names.contains(entry.style.number))
-            names.insert(entry.style.number, entry.style.name);
-    }
+    // \sN and \csN number paragraph and character styles separately
+    auto indexOf = [&](int number, NamedStyle::Kind kind) -> qsizetype {
+        for (qsizetype i = 0; i < m_styleEntries.size(); ++i) {
+            const StyleEntry &e = m_styleEntries.at(i);
+            if (!e.ignored && !e.style.name.isEmpty() && e.style.kind == kind && e.style.number == number)
+                return i;
+        }
+        return -1;
+    };
+
+    // Word repeats every property in each style, LibreOffice writes only
+    // what differs from the parent: a style is its parent's formats with its
+    // own on top, which reads both alike. Paragraph styles start from the
+    // document's default character format.
+    QList<bool> resolved(m_styleEntries.size(), false);
+    std::function<void(qsizetype, int)> resolve = [&](qsizetype i, int depth) {
+        StyleEntry &entry = m_styleEntries[i];
+        if (resolved[i])
+            return;
+        resolved[i] = true; // set first: a loop of parents ends here
+        const NamedStyle::Kind kind = entry.style.kind;
+        QTextBlockFormat block;
+        QTextCharFormat chars = kind == NamedStyle::Paragraph ? m_defaultChars : QTextCharFormat();
+        const qsizetype parent = entry.basedOn != 222 && entry.basedOn != entry.style.number
+            ? indexOf(entry.basedOn, kind) : -1;
+        if (parent >= 0 && depth < 64) {
+            resolve(parent, depth + 1);
+            const NamedStyle &p = m_styleEntries.at(parent).style;
+            entry.style.basedOn = p.name;
+            block = p.blockFormat;
+            chars = p.charFormat;
+        }
+        block.merge(entry.style.blockFormat);
+        chars.merge(entry.style.charFormat);
+        entry.style.blockFormat = block;
+        entry.style.charFormat = chars;
+    };
+    for (qsizetype i = 0; i < m_styleEntries.size(); ++i)
+        if (!m_styleEntries.at(i).ignored && !m_styleEntries.at(i).style.name.isEmpty())
+            resolve(i, 0);
+
     for (const StyleEntry &entry : std::as_const(m_styleEntries)) {
         if (entry.ignored || entry.style.name.isEmpty() || m_styleSheet.find(entry.style.name))
             continue;
         NamedStyle style = entry.style;
         const bool character = style.kind == NamedStyle::Character;
-        const auto &names = character ? characterNames : paragraphNames;
-        if (entry.basedOn != 222)
-            style.basedOn = names.value(entry.basedOn);
-        if (!character && entry.next >= 0)
-            style.next = paragraphNames.value(entry.next);
+        if (!character && entry.next >= 0) {
+            const qsizetype next = indexOf(entry.next, NamedStyle::Paragraph);
+            if (next >= 0)
+                style.next = m_styleEntries.at(next).style.name;
+        }
         if (!character)
             style.blockFormat.setProperty(RichText::StyleNameProperty, style.name);
         auto &index = character ? m_characterStyles : m_paragraphStyles;
@@ -394,6 +425,44 @@ bool Parser::destinationWord(Keyword keyword, const Token &token)
         s.block = QTextBlockFormat();
         s.tabs.clear();
         return true;
+    case Keyword::Shape:
+        m_shape = Shape();
+        return true;
+    case Keyword::ShapeInstruction:
+        s.destination = Destination::Shape;
+        return true;
+    case Keyword::ShapeResult:
+        // the shape's own picture was read: its stand-in would show it twice
+        if (m_shape.pictureInserted)
+            skipGroup();
+        return true;
+    case Keyword::ShapeLeft:
+    case Keyword::ShapeTop:
+    case Keyword::ShapeRight:
+    case Keyword::ShapeBottom:
+        if (s.destination == Destination::Shape) {
+            int &edge = keyword == Keyword::ShapeLeft ? m_shape.left
+                : keyword == Keyword::ShapeTop        ? m_shape.top
+                : keyword == Keyword::ShapeRight      ? m_shape.right
+                                                      : m_shape.bottom;
+            edge = value;
+        }
+        return true;
+    case Keyword::ShapePropertyName:
+        if (s.destination == Destination::Shape) {
+            s.destination = Destination::ShapePropertyName;
+            m_shape.property.clear();
+        }
+        return true;
+    case Keyword::ShapePropertyValue:
+        // of a shape's properties only its picture ("pib") is shown
+        if (s.destination == Destination::Shape && m_shape.property.trimmed() == QLatin1String("pib")) {
+            s.destination = Destination::Body;
+            s.shapePicture = true;
+        } else {
+            skipGroup();
+        }
+        return true;
     case Keyword::Field:
         m_fields.append(Field());
         s.ownsField = true;
@@ -419,6 +488,12 @@ bool Parser::destinationWord(Keyword keyword, const Token &token)
         s.destination = Destination::Picture;
         s.ownsPicture = true;
         m_picture.emplace();
+        if (s.shapePicture) {
+            const qint64 width = qint64(m_shape.right) - m_shape.left;
+            const qint64 height = qint64(m_shape.bottom) - m_shape.top;
+            if (width > 0 && height > 0 && width < 65536 && height < 65536)
+                m_picture->setFrameSize(int(width), int(height));
+        }
         return true;
     case Keyword::CharStyle:
     case Keyword::SectionStyle:
@@ -596,6 +671,7 @@ bool Parser::paragraphWord(Keyword keyword, int value, bool hasValue)
         // back to the defaults; the paragraph is in the standard style \s0
         b = QTextBlockFormat();
         s.tabs.clear();
+        s.inTable = false;
         const auto it = m_paragraphStyles.constFind(0);
         if (s.destination == Destination::Body && it != m_paragraphStyles.constEnd())
             b.setProperty(RichText::StyleNameProperty, m_styleSheet.styles.at(*it).name);
@@ -681,8 +757,11 @@ bool Parser::breakWord(Keyword keyword)
     TextSink *sink = s.destination == Destination::Body ? s.sink : nullptr;
     switch (keyword) {
     case Keyword::Par:
-        if (sink && !tooManyParagraphs()) {
+        if (sink && s.inTable) {
+            m_cellLinePending = true;
+        } else if (sink && !tooManyParagraphs()) {
             m_cellsPending = 0;
+            m_cellLinePending = false;
             sink->endParagraph(effectiveBlock(), effectiveFormat());
         }
         return true;
@@ -716,10 +795,15 @@ bool Parser::tableWord(Keyword keyword, int)
         // cells of a row become one line, separated by tabs
         if (sink)
             m_cellsPending = std::min(m_cellsPending + 1, 64);
+        m_cellLinePending = false;
+        return true;
+    case Keyword::InTable:
+        s.inTable = true;
         return true;
     case Keyword::Row:
         if (sink && !tooManyParagraphs()) {
             m_cellsPending = 0;
+            m_cellLinePending = false;
             sink->endParagraph(effectiveBlock(), effectiveFormat());
         }
         return true;
@@ -785,6 +869,7 @@ RichText::PageSetup Parser::pageSetup() const
         const int a = value(first, low);
         if (a >= 0 && a <= extent - MinPaper)
             low = a;
+        low = std::min(low, extent - MinPaper); // a small page shrinks the default margins too
         const int b = value(second, high);
         if (b >= 0)
             high = b;
@@ -826,8 +911,10 @@ bool Parser::characterWord(Keyword keyword, int value, bool hasValue)
             return true;
         }
         s.font = value;
-        if (m_fonts.contains(value))
+        if (m_fonts.contains(value) && codePageOf(value) != SymbolCodePage)
             c.setFontFamilies(QStringList{fontName(value)});
+        else if (m_fonts.contains(value)) // its glyphs become Unicode characters that a text font shows
+            c.clearProperty(QTextFormat::FontFamilies);
         return true;
     case Keyword::Color:
         if (value > 0 && value < m_colors.size() && m_colors[value].isValid())
@@ -872,7 +959,8 @@ bool Parser::characterWord(Keyword keyword, int value, bool hasValue)
 
 QString Parser::fontName(int font) const
 {
-    return m_fonts.value(font).name;
+    const Font f = m_fonts.value(font);
+    return fontFamily(f.name, f.codePage);
 }
 
 int Parser::codePageOf(int font) const
@@ -885,7 +973,8 @@ QTextCharFormat Parser::effectiveFormat() const
 {
     const State &s = state();
     QTextCharFormat format = s.chars;
-    if (!format.hasProperty(QTextFormat::FontFamilies) && m_fonts.contains(m_defaultFont))
+    if (!format.hasProperty(QTextFormat::FontFamilies) && m_fonts.contains(m_defaultFont)
+        && codePageOf(m_defaultFont) != SymbolCodePage)
         format.setFontFamilies(QStringList{fontName(m_defaultFont)});
     if (!s.linkAddress.isEmpty()) {
         format.setAnchor(true);
@@ -976,10 +1065,7 @@ void Parser::deliver(const QString &text)
     case Destination::Body:
         if (!s.sink || s.hidden)
             return;
-        if (m_cellsPending > 0) {
-            s.sink->insertText(QString(m_cellsPending, QLatin1Char('\t')), effectiveFormat());
-            m_cellsPending = 0;
-        }
+        beforeContent(s.sink);
         s.sink->insertText(text, effectiveFormat());
         if (s.fieldResult && !m_fields.isEmpty())
             m_fields.last().resultWritten = true;
@@ -1007,6 +1093,10 @@ void Parser::deliver(const QString &text)
                 entry.style.name = entry.style.name.trimmed();
         }
         return;
+    case Destination::ShapePropertyName:
+        if (m_shape.property.size() < 64)
+            m_shape.property += text;
+        return;
     case Destination::FieldInstruction:
         if (!m_fields.isEmpty() && m_fields.last().instruction.size() < 4096)
             m_fields.last().instruction += text;
@@ -1014,6 +1104,35 @@ void Parser::deliver(const QString &text)
     default:
         return;
     }
+}
+
+// Separators of table cells and of lines inside a cell are written only when
+// more of the row follows, so a row ends without a dangling tab or break.
+void Parser::beforeContent(TextSink *sink)
+{
+    if (m_cellsPending > 0) {
+        sink->insertText(QString(m_cellsPending, QLatin1Char('\t')), effectiveFormat());
+        m_cellsPending = 0;
+        m_cellLinePending = false;
+    }
+    if (m_cellLinePending) {
+        sink->insertText(QString(QChar::LineSeparator), effectiveFormat());
+        m_cellLinePending = false;
+    }
+}
+
+// Word lists a font once per charset under names like "Arial CE" or "Times
+// New Roman Cyr"; no such font is installed, the font itself is meant.
+QString Parser::fontFamily(const QString &name, int codePage)
+{
+    static const char *const suffixes[] = {" CE", " Cyr", " Greek", " Tur", " Baltic", " (Hebrew)", " (Arabic)",
+                                           " (Vietnamese)"};
+    if (codePage == 1252 || codePage == SymbolCodePage)
+        return name;
+    for (const char *suffix : suffixes)
+        if (name.endsWith(QLatin1String(suffix)))
+            return name.chopped(qsizetype(qstrlen(suffix)));
+    return name;
 }
 
 void Parser::deliverToFontTable(const QString &text)

@@ -42,7 +42,8 @@ public:
 
 private:
     enum class Destination {
-        Body, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInstruction, Picture, DefaultChars
+        Body, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInstruction, Picture, DefaultChars,
+        Shape, ShapePropertyName
     };
 
     struct Font {
@@ -79,6 +80,8 @@ private:
         // link or page number of the field whose result this group holds
         QString linkAddress;
         bool pageField = false;
+        bool inTable = false;      // \intbl: a paragraph mark only breaks the line in its cell
+        bool shapePicture = false; // the picture value of a shape
         bool fieldResult = false;
         // the group that started a field, style entry, picture or footer
         bool ownsField = false;
@@ -121,6 +124,7 @@ private:
     QTextBlockFormat effectiveBlock() const;
     int codePageOf(int font) const;
     QString fontName(int font) const;
+    static QString fontFamily(const QString &name, int codePage);
     bool tooManyParagraphs();
     void skipGroup();
 
@@ -164,7 +168,14 @@ private:
     std::unique_ptr<QTextDocument> m_footerDocument;
     std::unique_ptr<TextSink> m_footer;
     bool m_footerSeen = false;
-    int m_cellsPending = 0; // table cells ended since the last text of the row
+    void beforeContent(TextSink *sink);
+    int m_cellsPending = 0;
+    bool m_cellLinePending = false;
+    struct Shape {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        QString property;
+        bool pictureInserted = false;
+    } m_shape; // table cells ended since the last text of the row
 };
 
 }

@@ -18,6 +18,12 @@ public:
     void setGoalHeight(int twips) { m_goalH = twips; }
     void setScaleX(int percent) { m_scaleX = percent; }
     void setScaleY(int percent) { m_scaleY = percent; }
+    // The size of the shape that holds the picture, for pictures without goal sizes.
+    void setFrameSize(int widthTwips, int heightTwips)
+    {
+        m_frameW = widthTwips;
+        m_frameH = heightTwips;
+    }
 
     // Hex digits as they stand in the group; anything else is skipped.
     void appendHex(QByteArrayView text);
@@ -32,6 +38,8 @@ private:
     Kind m_kind = None;
     QByteArray m_data;
     int m_pendingNibble = -1;
+    int m_frameW = 0;
+    int m_frameH = 0;
     int m_goalW = 0;
     int m_goalH = 0;
     int m_scaleX = 100;

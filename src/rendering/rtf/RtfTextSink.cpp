@@ -15,6 +15,26 @@ bool isAllowed(QChar c)
     return u != 0x2029 && u != 0xFDD0 && u != 0xFDD1 && u != 0xFFFC && u != 0xFFFE && u != 0xFFFF;
 }
 
+// Symbol-font characters that writers store in the private use area
+// (Word: U+F0xx for the byte xx of the font); the list bullets among them are
+// given their Unicode meaning, so a list label still reads as one.
+QChar fromPrivateUse(QChar c)
+{
+    switch (c.unicode()) {
+    case 0xF0B7:
+    case 0xF095:
+        return QChar(0x2022);
+    case 0xF0A7: return QChar(0x25AA);
+    case 0xF06C: return QChar(0x25CF);
+    case 0xF06E: return QChar(0x25A0);
+    case 0xF071: return QChar(0x2751);
+    case 0xF076: return QChar(0x2756);
+    case 0xF0D8: return QChar(0x27A2);
+    case 0xF0FC: return QChar(0x2713);
+    default: return c;
+    }
+}
+
 }
 
 TextSink::TextSink(const QTextCursor &cursor, bool wholeDocument) : m_cursor(cursor), m_wholeDocument(wholeDocument) {}
@@ -25,7 +45,7 @@ void TextSink::insertText(const QString &text, const QTextCharFormat &format)
         return;
     bool clean = true;
     for (QChar c : text)
-        if (!isAllowed(c)) {
+        if (!isAllowed(c) || (c.unicode() >= 0xF000 && c.unicode() <= 0xF0FF)) {
             clean = false;
             break;
         }
@@ -36,7 +56,7 @@ void TextSink::insertText(const QString &text, const QTextCharFormat &format)
         filtered.reserve(text.size());
         for (QChar c : text)
             if (isAllowed(c))
-                filtered += c;
+                filtered += fromPrivateUse(c);
         if (filtered.isEmpty())
             return;
         m_cursor.insertText(filtered, format);

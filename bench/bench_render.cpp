@@ -1,0 +1,180 @@
+// Renders a reference book of about 300 pages (110 questions with long
+// answers, 60 photos of 1600 x 1200 pixels, the real layout of a book type)
+// as the print preview and the order command do, writes its PDF, and
+// reports time and peak memory of each step.
+//
+//   bench_render [BOOKTYPE] [--keep FOLDER]
+//
+// With --keep the generated book folder is written to FOLDER and kept, so
+// that the same content can be fed to other tools.
+#include "book/Dos.h"
+#include "book/TextCoder.h"
+#include "book/cBook.h"
+#include "rendering/RenderedBook.h"
+#include "rendering/richtext/RichTextDocument.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Questions = 110;
+constexpr int Photos = 60;
+constexpr int QuestionsPerChapter = 10;
+
+long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void resetPeak()
+{
+    // Linux: writing 5 to clear_refs resets the peak resident size.
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void writePhoto(const QString &path, int seed)
+{
+    QImage img(1600, 1200, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 1600, 1200);
+    g.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 120, 200));
+    g.setColorAt(1, QColor::fromHsv(seed * 91 % 360, 200, 120));
+    p.fillRect(img.rect(), g);
+    p.setPen(QPen(Qt::white, 3));
+    for (int i = 0; i < 200; ++i)
+        p.drawLine((i * 53 + seed) % 1600, (i * 97) % 1200, (i * 31) % 1600, (i * 71 + seed) % 1200);
+    p.end();
+    img.save(path, "JPG", 88);
+}
+
+QString answerText(int question)
+{
+    // About two and a half pages of the layout per question, in paragraphs
+    // of different length as people write them.
+    static const QString sentences[] = {
+        QStringLiteral("Als ich ein Kind war, wohnten wir in einem kleinen Haus am Rand der Stadt. "),
+        QStringLiteral("Im Sommer spielten wir bis zur Dämmerung draußen, und Großmutter rief uns mit einer Glocke. "),
+        QStringLiteral("Vater fuhr jeden Morgen mit dem Fahrrad in die Fabrik, Mutter nähte für die Nachbarn. "),
+        QStringLiteral("Sonntags gab es Braten, und wir mussten still sitzen, bis alle fertig gegessen hatten. "),
+        QStringLiteral("Über manche Dinge sprach man nicht, aber wir Kinder wussten trotzdem mehr, als die Großen ahnten. "),
+    };
+    QStringList paragraphs;
+    for (int p = 0; p < 7; ++p) {
+        QString para;
+        const int length = 4 + (question * 7 + p * 3) % 6;
+        for (int s = 0; s < length; ++s)
+            para += sentences[(question + p + s) % 5];
+        paragraphs << para.trimmed();
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
+bool makeBook(const QString &folder, const QString &layout)
+{
+    for (const QString &name : {QStringLiteral("template.rtf"), QStringLiteral("titelei.rtf"), QStringLiteral("intro.rtf")})
+        if (!QFile::copy(layout + name, folder + name))
+            return false;
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<book><style>1</style><name>Anna</name>"
+                                 "<coverimage></coverimage><covername></covername><content>\n");
+    for (int i = 0; i < Questions; ++i) {
+        QString image;
+        // 60 photos spread over the book.
+        if (i * Photos / Questions != (i + 1) * Photos / Questions) {
+            image = QStringLiteral("image-%1.jpg").arg(i + 1, 3, 10, QLatin1Char('0'));
+            writePhoto(folder + image, i);
+        }
+        xml += QStringLiteral("<question>");
+        if (i % QuestionsPerChapter == 0)
+            xml += QStringLiteral("<chaptertitle>Kapitel %1\nErinnerungen</chaptertitle><chapterinfo>%2</chapterinfo>")
+                       .arg(i / QuestionsPerChapter + 1)
+                       .arg(TextCoder::Encode(QStringLiteral("Von den Jahren, die uns geprägt haben.")));
+        const bool history = i % 5 == 4;
+        xml += QStringLiteral("<style>%1</style><title>%2</title><answer>%3</answer><image>%4</image></question>\n")
+                   .arg(history ? 2 : 1)
+                   .arg(TextCoder::Encode(history ? QStringLiteral("19%1\nDas Jahr, in dem vieles anders wurde\nund wir umzogen").arg(50 + i % 40)
+                                                  : QStringLiteral("Frage %1: Wie sah dein Alltag damals aus, und was hat dich geprägt?").arg(i + 1)))
+                   .arg(TextCoder::Encode(answerText(i)))
+                   .arg(image);
+    }
+    xml += QStringLiteral("</content></book>\n");
+    QFile f(folder + QStringLiteral("content.xml"));
+    return f.open(QIODevice::WriteOnly) && f.write(xml.toUtf8()) > 0;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    const int keepAt = args.indexOf(QStringLiteral("--keep"));
+    if (keepAt >= 0 && keepAt + 1 < args.size()) {
+        keep = args.at(keepAt + 1);
+        args.remove(keepAt, 2);
+    }
+    const QString type = args.value(0, QStringLiteral("Oma"));
+    const QString layout = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Template/") + type + QLatin1Char('/');
+    if (!QFileInfo::exists(layout + QStringLiteral("template.rtf"))) {
+        std::fprintf(stderr, "no layout files in %s (build kvendo_data first)\n", qPrintable(layout));
+        return 1;
+    }
+
+    QTemporaryDir tmp;
+    const QString folder = Dos::AddBackslash(keep.isEmpty() ? tmp.path() : QDir(keep).absolutePath());
+    QDir().mkpath(folder);
+    if (!makeBook(folder, layout)) {
+        std::fprintf(stderr, "cannot write the book to %s\n", qPrintable(folder));
+        return 1;
+    }
+    Global::BookPath = folder;
+    cBook book;
+    if (!book.BookOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(book.LastError()));
+        return 1;
+    }
+    std::printf("book: %d questions, %d photos of 1600 x 1200, layout %s\n", Questions, Photos, qPrintable(type));
+    std::printf("peak before rendering: %.1f MB\n", peakKb() / 1024.0);
+
+    resetPeak();
+    QElapsedTimer t;
+    t.start();
+    RenderedBook rendered;
+    if (!rendered.Render(book)) {
+        std::fprintf(stderr, "%s\n", qPrintable(rendered.LastError()));
+        return 1;
+    }
+    const double renderMs = t.nsecsElapsed() / 1e6;
+    const long renderPeak = peakKb();
+    std::printf("render: %d pages in %.0f ms, peak %.1f MB\n", rendered.PageCount(), renderMs, renderPeak / 1024.0);
+
+    t.restart();
+    QString error;
+    const QString pdf = folder + QStringLiteral("book.pdf");
+    if (!rendered.ExportPdf(pdf, {}, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const double pdfMs = t.nsecsElapsed() / 1e6;
+    std::printf("pdf: %.1f MB in %.0f ms, peak %.1f MB\n", QFileInfo(pdf).size() / 1048576.0, pdfMs, peakKb() / 1024.0);
+    std::printf("total: %.0f ms\n", renderMs + pdfMs);
+    return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class cBook;
+class cContent;
+
+namespace RichText {
+class RichTextDocument;
+}
+
+// Lays out the open book in a rich-text document: title pages, introduction,
+// then every chapter with content and every written question with its answer
+// and photo, each paragraph in a named style of the book's layout files.
+// The document belongs to the caller (the preview window, or the rendered
+// book handed to the upload); the renderer only fills it.
+class BookRenderer
+{
+public:
+    // Receives the progress line for the main window's status line; an empty
+    // text clears it.
+    using StatusLine = std::function<void(const QString &text)>;
+
+    explicit BookRenderer(RichText::RichTextDocument *doc);
+
+    // 1 on success with pageCount set, 0 on failure with LastError() set.
+    // The book's folder is Global::BookPath unless setBookPath() named one.
+    int Render(cBook &book, int &pageCount, bool scrollToBookmark);
+
+    QString LastError() const { return m_lastError; }
+    // Page of the bookmarked question in the finished document; 0 if none.
+    int BookmarkPage() const { return m_bookmarkPage; }
+    // After Render with scrollToBookmark: the vertical scroll position (twips
+    // in the page view's stack of pages) that shows the bookmarked page's
+    // first line 600 twips below the top; -1 when there is nothing to scroll to.
+    int ScrollPosition() const { return m_scrollPosition; }
+
+    void setStatusLine(StatusLine statusLine) { m_statusLine = std::move(statusLine); }
+    void setBookPath(const QString &path) { m_bookPath = path; }
+
+    // The size rule for a question's photo: scale in percent (at least 1) and
+    // the horizontal offset from the text's left edge, all lengths twips.
+    struct PictureFit {
+        int scale = 100;
+        int offset = 0;
+    };
+    static PictureFit FitPicture(int textWidth, int textHeight, int width, int height);
+    // Half the text height rounded to the nearest whole number, halves to the even one.
+    static int HalfHeight(int textHeight);
+    // Percent of the progress line: done / total * 100 cut toward zero, 0..100.
+    static int ProgressPercent(int done, int total);
+
+    static constexpr int ScrollMarginTwips = 600;
+
+private:
+    int fail(const QString &message);
+    bool buildBody(cBook &book);
+    void writeParagraph(const QString &style, const QString &text);
+    void writeChapterHeader(const cContent &entry);
+    void writeQuestion(const cContent &entry, bool isLast);
+    void placePicture(const QString &path);
+    void noteBookmark();
+    void showProgress(int percent);
+
+    RichText::RichTextDocument *m_doc;
+    QString m_bookPath;
+    QString m_folder; // the book folder of the rendering under way
+    QString m_lastError;
+    StatusLine m_statusLine;
+    int m_bookmarkPage = 0;
+    int m_bookmarkPosition = -1;
+    int m_scrollPosition = -1;
+};

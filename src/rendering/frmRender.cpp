@@ -1,0 +1,153 @@
+#include "frmRender.h"
+
+#include "book/DialogFonts.h"
+#include "controls/Twips.h"
+#include "rendering/richtext/RichTextDocument.h"
+#include "shell/GuiUtilities.h"
+#include "shell/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#if __has_include("rendering/richtext/PageView.h")
+#include "rendering/richtext/PageView.h"
+#define KVENDO_HAS_PAGE_VIEW 1
+#else
+#include <QFrame>
+#endif
+
+namespace {
+
+const char *const ZoomEntries[] = {"25", "50", "75", "100", "125", "150", "175", "200"};
+constexpr int DefaultZoomIndex = 3; // "100"
+constexpr int ViewTop = 570;
+constexpr int CloseTop = 60;
+constexpr int CloseWidth = 1860;
+constexpr int CloseHeight = 435;
+constexpr int CloseRightGap = 60;
+
+}
+
+frmRender::frmRender(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_doc(std::make_unique<RichText::RichTextDocument>())
+{
+    setObjectName(QStringLiteral("frmRender"));
+    setWindowTitle(QStringLiteral("Druckvorschau"));
+    SetWindowIcon(this, false);
+    setSizeGripEnabled(true);
+
+    m_label = new QLabel(QStringLiteral("Zoom"), this);
+    m_label->setObjectName(QStringLiteral("lbl"));
+    m_label->move(Twips::toPixelsX(120), Twips::toPixelsY(150));
+    m_label->adjustSize();
+
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("lstZoom"));
+    m_zoom->setEditable(false);
+    m_zoom->setFont(DialogFonts::arial(12));
+    for (const char *entry : ZoomEntries)
+        m_zoom->addItem(QString::fromLatin1(entry));
+    m_zoom->setGeometry(Twips::toPixelsX(780), Twips::toPixelsY(60), Twips::toPixelsX(1095), m_zoom->sizeHint().height());
+    m_label->setBuddy(m_zoom);
+
+    m_close = new QPushButton(QStringLiteral("&Schließen"), this);
+    m_close->setObjectName(QStringLiteral("btClose"));
+    m_close->setAutoDefault(false);
+    m_close->resize(Twips::toPixelsX(CloseWidth), Twips::toPixelsY(CloseHeight));
+    // Esc reaches reject(), which hides the window just as the button does.
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+
+#ifdef KVENDO_HAS_PAGE_VIEW
+    auto *view = new RichText::PageView(this);
+    view->setDocument(m_doc.get());
+    m_view = view;
+#else
+    auto *placeholder = new QFrame(this);
+    placeholder->setFrameShape(QFrame::StyledPanel);
+    placeholder->setStyleSheet(QStringLiteral("background: #808080"));
+    m_view = placeholder;
+#endif
+    m_view->setObjectName(QStringLiteral("txt"));
+
+    // Connected after the entries went in, so that only a real choice zooms.
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, &frmRender::zoomChosen);
+    m_zoom->setCurrentIndex(DefaultZoomIndex);
+    zoomChosen(DefaultZoomIndex);
+
+    setMinimumSize(Twips::toPixelsX(CloseWidth + 1875 + 2 * CloseRightGap), Twips::toPixelsY(ViewTop + 1500));
+    resize(Twips::toPixelsX(11400), Twips::toPixelsY(9000));
+}
+
+frmRender::~frmRender() = default;
+
+int frmRender::Render(cBook &book, int &pageCount, bool scrollToBookmark)
+{
+    BookRenderer renderer(m_doc.get());
+    renderer.setStatusLine(m_statusLine);
+    const int result = renderer.Render(book, pageCount, scrollToBookmark);
+    m_lastError = renderer.LastError();
+    m_bookmarkPage = renderer.BookmarkPage();
+    m_scrollPosition = result ? renderer.ScrollPosition() : -1;
+#ifdef KVENDO_HAS_PAGE_VIEW
+    // The document was replaced wholesale; the view starts from it afresh.
+    static_cast<RichText::PageView *>(m_view)->setDocument(m_doc.get());
+#endif
+    applyScroll();
+    return result;
+}
+
+QString frmRender::Zoom() const
+{
+    return m_zoom->currentText();
+}
+
+void frmRender::SetZoom(const QString &zoom)
+{
+    SelectComboItem(m_zoom, QVariant(zoom), DefaultZoomIndex);
+}
+
+void frmRender::zoomChosen(int index)
+{
+    if (index < 0)
+        return;
+#ifdef KVENDO_HAS_PAGE_VIEW
+    static_cast<RichText::PageView *>(m_view)->setZoom(m_zoom->itemText(index).toInt());
+#endif
+}
+
+int frmRender::viewScrollPosition() const
+{
+#ifdef KVENDO_HAS_PAGE_VIEW
+    return static_cast<RichText::PageView *>(m_view)->scrollPosition();
+#else
+    return 0;
+#endif
+}
+
+void frmRender::applyScroll()
+{
+#ifdef KVENDO_HAS_PAGE_VIEW
+    // The scroll range depends on the view's size, so the position is set
+    // again when the window first shows.
+    if (m_scrollPosition >= 0)
+        static_cast<RichText::PageView *>(m_view)->setScrollPosition(m_scrollPosition);
+#endif
+}
+
+void frmRender::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int top = Twips::toPixelsY(ViewTop);
+    m_view->setGeometry(0, top, width(), qMax(0, height() - top));
+    m_close->move(width() - Twips::toPixelsX(CloseRightGap) - m_close->width(), Twips::toPixelsY(CloseTop));
+}
+
+void frmRender::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown)
+        applyScroll();
+    m_shown = true;
+}

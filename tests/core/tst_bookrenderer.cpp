@@ -1,0 +1,522 @@
+// The book renderer: which paragraphs a book becomes and in which named
+// style, the photo rules, the bookmark page, the progress line, the
+// temporary file, and the PDF a print service receives.
+
+#include "TestSupport.h"
+
+#include "book/TextCoder.h"
+#include "book/cBook.h"
+#include "rendering/BookRenderer.h"
+#include "rendering/RenderedBook.h"
+#include "rendering/richtext/PageLayout.h"
+#include "rendering/richtext/RichTextDocument.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using RichText::RichTextDocument;
+
+namespace {
+
+struct Entry {
+    Entry(QString chapterTitle = {}, QString chapterInfo = {}, int style = 1, QString title = {}, QString answer = {},
+          QString image = {})
+        : chapterTitle(std::move(chapterTitle)), chapterInfo(std::move(chapterInfo)), style(style), title(std::move(title)),
+          answer(std::move(answer)), image(std::move(image))
+    {
+    }
+    QString chapterTitle;
+    QString chapterInfo;
+    int style;
+    QString title;
+    QString answer;
+    QString image;
+};
+
+}
+Q_DECLARE_METATYPE(Entry)
+
+namespace {
+
+// A paragraph of the rendered body as "Style|text".
+using Paragraphs = QStringList;
+
+QByteArray contentXml(const QList<Entry> &entries)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<book>\n  <style>1</style>\n"
+                                 "  <name>Else</name>\n  <coverimage></coverimage>\n  <covername></covername>\n  <content>\n");
+    auto tag = [&](const char *name, const QString &text) {
+        if (!text.isEmpty() || qstrcmp(name, "title") == 0 || qstrcmp(name, "answer") == 0 || qstrcmp(name, "image") == 0)
+            xml += QStringLiteral("      <%1>%2</%1>\n").arg(QLatin1String(name), TextCoder::Encode(text));
+    };
+    for (const Entry &e : entries) {
+        xml += QStringLiteral("    <question>\n");
+        tag("chaptertitle", e.chapterTitle);
+        tag("chapterinfo", e.chapterInfo);
+        xml += QStringLiteral("      <style>%1</style>\n").arg(e.style);
+        tag("title", e.title);
+        tag("answer", e.answer);
+        tag("image", e.image);
+        xml += QStringLiteral("    </question>\n");
+    }
+    xml += QStringLiteral("  </content>\n</book>\n");
+    return xml.toUtf8();
+}
+
+void writePicture(const QString &path, int width, int height, const char *format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(120, 90, 60));
+    for (int y = 0; y < height; y += 7)
+        for (int x = 0; x < width; x += 5)
+            image.setPixel(x, y, qRgb((x * 13) & 255, (y * 7) & 255, (x + y) & 255));
+    QVERIFY(image.save(path, format));
+}
+
+QString longAnswer(int paragraphs, const QString &word = QStringLiteral("Erinnerung"))
+{
+    QStringList lines;
+    for (int i = 0; i < paragraphs; ++i)
+        lines << QStringLiteral("%1 %2: ").arg(word).arg(i + 1) + QString(QStringLiteral("und dann war da noch ")).repeated(12);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}
+
+class TestBookRenderer : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    QTemporaryDir *m_book = nullptr;
+
+    // A new book folder with the small layout files and the given entries,
+    // opened as the main window opens it.
+    bool makeBook(const QList<Entry> &entries, cBook &book, const QString &layout = QStringLiteral("render/layout"))
+    {
+        delete m_book;
+        m_book = new QTemporaryDir;
+        const QString dir = m_book->path() + QLatin1Char('/');
+        const QDir source(layout.startsWith(QLatin1Char('/')) ? layout : TestSupport::fixturePath(layout));
+        for (const QString &name : {QStringLiteral("template.rtf"), QStringLiteral("titelei.rtf"), QStringLiteral("intro.rtf")})
+            if (!QFile::copy(source.filePath(name), dir + name))
+                return false;
+        QFile f(dir + QStringLiteral("content.xml"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(contentXml(entries)) < 0)
+            return false;
+        f.close();
+        Global::BookPath = dir;
+        return book.BookOpen() == 1;
+    }
+
+    QString bookFile(const QString &name) const { return m_book->path() + QLatin1Char('/') + name; }
+
+    // The paragraphs after the introduction, without the empty one that
+    // holds the caret at the very end.
+    static Paragraphs body(const RichTextDocument &doc)
+    {
+        Paragraphs out;
+        bool inBody = false;
+        for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next()) {
+            if (!inBody) {
+                inBody = b.text().startsWith(QStringLiteral("Einleitung"));
+                continue;
+            }
+            if (b == doc.document()->lastBlock() && b.text().isEmpty())
+                break;
+            const QString style = b.blockFormat().property(RichText::StyleNameProperty).toString();
+            QString text = b.text();
+            text.replace(QChar::ObjectReplacementCharacter, QStringLiteral("[Bild]"));
+            out << style + QLatin1Char('|') + text;
+        }
+        return out;
+    }
+
+    static int pageOfText(const RichTextDocument &doc, const QString &text)
+    {
+        const int pos = doc.document()->toRawText().indexOf(text);
+        return pos < 0 ? -1 : doc.pageOfPosition(pos);
+    }
+
+    static QString run(const QString &tool, const QStringList &args)
+    {
+        QProcess p;
+        p.start(tool, args);
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QStringLiteral("FAILED: ") + QString::fromLocal8Bit(p.readAllStandardError());
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+private slots:
+    void initTestCase() { TestSupport::isolateHome(m_home); }
+    void cleanupTestCase() { delete m_book; }
+
+    void bookWithoutAnswers()
+    {
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("Kindheit"), QStringLiteral("Über die ersten Jahre."), 1, QStringLiteral("Wo bist du geboren?")},
+                          {{}, {}, 2, QStringLiteral("1950\nDas Jahr")}},
+                         book));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = -1;
+        QCOMPARE(renderer.Render(book, pages, true), 1);
+        QCOMPARE(body(doc), Paragraphs());
+        QVERIFY(doc.plainText().contains(QStringLiteral("Für meine Enkel")));
+        QVERIFY(doc.plainText().contains(QStringLiteral("Größe, Übung")));
+        // Two title pages, the introduction on a page of its own.
+        QCOMPARE(pages, 3);
+        QCOMPARE(pages, doc.pageCount());
+        QCOMPARE(pageOfText(doc, QStringLiteral("Einleitung")), 3);
+        QVERIFY(doc.hasFooter());
+        QCOMPARE(doc.footer()->begin().blockFormat().property(RichText::StyleNameProperty).toString(), QStringLiteral("Footer"));
+        QCOMPARE(renderer.BookmarkPage(), 0);
+        QCOMPARE(renderer.ScrollPosition(), -1);
+    }
+
+    void paragraphsAndStyles_data()
+    {
+        QTest::addColumn<QList<Entry>>("entries");
+        QTest::addColumn<Paragraphs>("expected");
+
+        const QString info = QStringLiteral("Was vor uns war.");
+        QTest::newRow("chapter title of three lines, answer with line breaks")
+            << QList<Entry>{{QStringLiteral("Kapitel 1\nMeine Wurzeln\nund mehr"), info, 1, QStringLiteral("Wo bist du geboren?"),
+                             QStringLiteral("In Köln.\nIm Winter.\n\nDas war kalt.")}}
+            << Paragraphs{QStringLiteral("ChapterTitleFirstLine|Kapitel 1"), QStringLiteral("ChapterTitleLastLine|Meine Wurzeln"),
+                          QStringLiteral("ChapterInfo|") + info, QStringLiteral("SpaceParagraph|"),
+                          QStringLiteral("Question|Wo bist du geboren?"), QStringLiteral("Paragraph|In Köln."),
+                          QStringLiteral("Paragraph|Im Winter."), QStringLiteral("Paragraph|"), QStringLiteral("Paragraph|Das war kalt.")};
+        QTest::newRow("chapter without content left out, no info no spacing")
+            << QList<Entry>{{QStringLiteral("Leer"), info, 1, QStringLiteral("F1")},
+                            {{}, {}, 1, QStringLiteral("F2")},
+                            {QStringLiteral("Schule"), {}, 1, QStringLiteral("F3"), QStringLiteral("A3")}}
+            << Paragraphs{QStringLiteral("ChapterTitleSingleLine|Schule"), QStringLiteral("Question|F3"), QStringLiteral("Paragraph|A3")};
+        QTest::newRow("history entries of one, two and three lines")
+            << QList<Entry>{{QStringLiteral("Zeitgeschichte"), {}, 2, QStringLiteral("1969"), QStringLiteral("A")},
+                            {{}, {}, 2, QStringLiteral("1974\nWeltmeister"), QStringLiteral("B")},
+                            {{}, {}, 2, QStringLiteral("1989\nDie Mauer fällt\nNovember"), QStringLiteral("C")},
+                            {{}, {}, 7, QStringLiteral("ohne Titel"), QStringLiteral("D")}}
+            << Paragraphs{QStringLiteral("ChapterTitleSingleLine|Zeitgeschichte"),
+                          QStringLiteral("HistoryYear|1969"), QStringLiteral("Paragraph|A"), QStringLiteral("SpaceParagraph|"),
+                          QStringLiteral("HistoryYear|1974"), QStringLiteral("HistoryContextLast|Weltmeister"),
+                          QStringLiteral("Paragraph|B"), QStringLiteral("SpaceParagraph|"),
+                          QStringLiteral("HistoryYear|1989"), QStringLiteral("HistoryContext|Die Mauer fällt"),
+                          QStringLiteral("HistoryContextLast|November"), QStringLiteral("Paragraph|C"),
+                          QStringLiteral("SpaceParagraph|"), QStringLiteral("Paragraph|D")};
+        QTest::newRow("last entry unanswered: the spacing after the last written one stays")
+            << QList<Entry>{{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), QStringLiteral("A1")},
+                            {{}, {}, 1, QStringLiteral("F2")}}
+            << Paragraphs{QStringLiteral("ChapterTitleSingleLine|K"), QStringLiteral("Question|F1"), QStringLiteral("Paragraph|A1"),
+                          QStringLiteral("SpaceParagraph|")};
+        QTest::newRow("missing photo skipped, chapter still has content")
+            << QList<Entry>{{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), {}, QStringLiteral("image-009.jpg")}}
+            << Paragraphs{QStringLiteral("ChapterTitleSingleLine|K"), QStringLiteral("Question|F1")};
+    }
+
+    void paragraphsAndStyles()
+    {
+        QFETCH(QList<Entry>, entries);
+        QFETCH(Paragraphs, expected);
+        cBook book;
+        QVERIFY(makeBook(entries, book));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QCOMPARE(body(doc), expected);
+        QVERIFY(!QFile::exists(bookFile(QStringLiteral("tmp.tx"))));
+    }
+
+    void unknownStyleSkipped()
+    {
+        // A layout without "Question" still prints the question, in the style before it.
+        cBook book;
+        QTemporaryDir layout;
+        for (const QString &name : {QStringLiteral("titelei.rtf"), QStringLiteral("intro.rtf")})
+            QVERIFY(QFile::copy(TestSupport::fixturePath(QStringLiteral("render/layout/") + name), layout.filePath(name)));
+        QFile in(TestSupport::fixturePath(QStringLiteral("render/layout/template.rtf")));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray rtf = in.readAll();
+        rtf.replace(" Question;", " Frage;");
+        QFile out(layout.filePath(QStringLiteral("template.rtf")));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(rtf) > 0);
+        out.close();
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), QStringLiteral("A1")}}, book, layout.path()));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QCOMPARE(body(doc), (Paragraphs{QStringLiteral("ChapterTitleSingleLine|K"), QStringLiteral("ChapterTitleSingleLine|F1"),
+                                        QStringLiteral("Paragraph|A1")}));
+    }
+
+    void pictureFit_data()
+    {
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<int>("textHeight");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("three times the text width") << 7200 << 12961 << 21600 << 1500 << 33 << 0;
+        QTest::newRow("exactly 300 narrower: not centred") << 7200 << 12961 << 6900 << 1500 << 100 << 0;
+        QTest::newRow("301 narrower: centred") << 7200 << 12961 << 6899 << 1500 << 100 << 150;
+        QTest::newRow("small: centred") << 7200 << 12961 << 1500 << 1500 << 100 << 2850;
+        QTest::newRow("tall: half the text height, half to even below") << 7200 << 12961 << 3000 << 30000 << 21 << 3285;
+        QTest::newRow("half to even above") << 7200 << 12963 << 1000 << 6482 << 100 << 3100;
+        QTest::newRow("just over half") << 7200 << 12961 << 1000 << 6481 << 99 << 3105;
+        QTest::newRow("wide and tall: both rules") << 7200 << 12961 << 14400 << 14400 << 45 << 360;
+        QTest::newRow("size unreadable") << 7200 << 12961 << 0 << 0 << 100 << 3600;
+    }
+
+    void pictureFit()
+    {
+        QFETCH(int, textWidth);
+        QFETCH(int, textHeight);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const BookRenderer::PictureFit fit = BookRenderer::FitPicture(textWidth, textHeight, width, height);
+        QTEST(fit.scale, "scale");
+        QTEST(fit.offset, "offset");
+    }
+
+    void halfHeightRoundsHalfToEven()
+    {
+        QCOMPARE(BookRenderer::HalfHeight(12960), 6480);
+        QCOMPARE(BookRenderer::HalfHeight(12961), 6480);
+        QCOMPARE(BookRenderer::HalfHeight(12963), 6482);
+        QCOMPARE(BookRenderer::HalfHeight(1), 0);
+        QCOMPARE(BookRenderer::HalfHeight(3), 2);
+    }
+
+    void photosPlacedInTheDocument()
+    {
+        // 1440 px = 21600 twips (3 x the text width); 460 px = 6900 twips,
+        // exactly 300 narrower; 459 px centred; a very tall one; a broken one.
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), QStringLiteral("A1"), QStringLiteral("image-001.png")},
+                          {{}, {}, 1, QStringLiteral("F2"), {}, QStringLiteral("image-002.jpg")},
+                          {{}, {}, 1, QStringLiteral("F3"), QStringLiteral("A3"), QStringLiteral("image-003.png")},
+                          {{}, {}, 1, QStringLiteral("F4"), QStringLiteral("A4"), QStringLiteral("image-004.png")},
+                          {{}, {}, 1, QStringLiteral("F5"), QStringLiteral("A5"), QStringLiteral("image-005.jpg")}},
+                         book));
+        writePicture(bookFile(QStringLiteral("image-001.png")), 1440, 100, "PNG");
+        writePicture(bookFile(QStringLiteral("image-002.jpg")), 460, 100, "JPEG");
+        writePicture(bookFile(QStringLiteral("image-003.png")), 459, 100, "PNG");
+        writePicture(bookFile(QStringLiteral("image-004.png")), 200, 2000, "PNG");
+        QFile broken(bookFile(QStringLiteral("image-005.jpg")));
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("no picture") > 0);
+        broken.close();
+
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QCOMPARE(body(doc),
+                 (Paragraphs{QStringLiteral("ChapterTitleSingleLine|K"), QStringLiteral("Question|F1"), QStringLiteral("Paragraph|A1"),
+                             QStringLiteral("Image|[Bild]"), QStringLiteral("SpaceParagraph|"), QStringLiteral("Question|F2"),
+                             QStringLiteral("Image|[Bild]"), QStringLiteral("SpaceParagraph|"), QStringLiteral("Question|F3"),
+                             QStringLiteral("Paragraph|A3"), QStringLiteral("Image|[Bild]"), QStringLiteral("SpaceParagraph|"),
+                             QStringLiteral("Question|F4"), QStringLiteral("Paragraph|A4"), QStringLiteral("Image|[Bild]"),
+                             QStringLiteral("SpaceParagraph|"), QStringLiteral("Question|F5"), QStringLiteral("Paragraph|A5"),
+                             QStringLiteral("Image|")}));
+
+        struct Expected {
+            QString file;
+            int scale;
+            int offset;
+        };
+        const QList<Expected> expected{{QStringLiteral("image-001.png"), 33, 0},
+                                       {QStringLiteral("image-002.jpg"), 100, 0},
+                                       {QStringLiteral("image-003.png"), 100, 157},
+                                       {QStringLiteral("image-004.png"), 21, 3285}};
+        int n = 0;
+        for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.isImageFormat())
+                    continue;
+                QVERIFY(n < expected.size());
+                const QTextImageFormat image = f.toImageFormat();
+                QCOMPARE(image.intProperty(RichText::ImageScaleXProperty), expected[n].scale);
+                QCOMPARE(image.intProperty(RichText::ImageScaleYProperty), expected[n].scale);
+                QCOMPARE(image.intProperty(RichText::ImageOffsetXProperty), expected[n].offset);
+                // The photo stays as it was stored: its file's bytes, never decoded.
+                QFile stored(bookFile(expected[n].file));
+                QVERIFY(stored.open(QIODevice::ReadOnly));
+                QCOMPARE(doc.document()->resource(QTextDocument::ImageResource, QUrl(image.name())).toByteArray(), stored.readAll());
+                ++n;
+            }
+        QCOMPARE(n, expected.size());
+    }
+
+    void bookmarkPage()
+    {
+        // F1's long answer ends on the chapter's second page; F2 is
+        // unanswered and bookmarked; the next chapter starts on a new page.
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("Eins"), {}, 1, QStringLiteral("F1"), longAnswer(25)},
+                          {{}, {}, 1, QStringLiteral("F2")},
+                          {QStringLiteral("Zwei"), {}, 1, QStringLiteral("F3"), QStringLiteral("A3")},
+                          {{}, {}, 1, QStringLiteral("F4"), longAnswer(3, QStringLiteral("Wort"))}},
+                         book));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+
+        book.SetSingleBookmark(2);
+        QCOMPARE(renderer.Render(book, pages, true), 1);
+        const int endOfF1 = pageOfText(doc, QStringLiteral("Erinnerung 25:"));
+        QVERIFY(endOfF1 > pageOfText(doc, QStringLiteral("F1")));
+        QCOMPARE(pageOfText(doc, QStringLiteral("Zwei")), endOfF1 + 1);
+        QCOMPARE(renderer.BookmarkPage(), endOfF1);
+
+        // The scroll shows that page's first line 600 twips below the top.
+        const RichText::PageSetup setup = doc.pageSetup();
+        const double pageTop = RichText::PageLayout::pageTopInStackTwips(setup, endOfF1 - 1);
+        QVERIFY(renderer.ScrollPosition() + BookRenderer::ScrollMarginTwips >= pageTop);
+        QVERIFY(renderer.ScrollPosition() + BookRenderer::ScrollMarginTwips < pageTop + setup.paperHeight);
+
+        book.SetSingleBookmark(4);
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QCOMPARE(renderer.BookmarkPage(), pageOfText(doc, QStringLiteral("F4")));
+        QCOMPARE(renderer.ScrollPosition(), -1);
+
+        book.SetSingleBookmark(3);
+        QCOMPARE(renderer.Render(book, pages, true), 1);
+        QCOMPARE(renderer.BookmarkPage(), endOfF1 + 1);
+    }
+
+    void progressLine_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("10 answered: none") << 10 << QStringList();
+        QStringList eleven;
+        for (int p : {9, 18, 27, 36, 45, 54, 63, 72, 81, 90, 100, 100})
+            eleven << QStringLiteral("Zusammenstellung %1%").arg(p);
+        eleven << QString();
+        QTest::newRow("11 answered: 9 to 100") << 11 << eleven;
+    }
+
+    void progressLine()
+    {
+        QFETCH(int, answered);
+        QList<Entry> entries{{QStringLiteral("K"), {}, 1, QStringLiteral("ohne Antwort")}};
+        for (int i = 0; i < answered; ++i)
+            entries.append({{}, {}, 1, QStringLiteral("F%1").arg(i), QStringLiteral("A%1").arg(i)});
+        entries.append({{}, {}, 1, QStringLiteral("auch ohne")});
+        cBook book;
+        QVERIFY(makeBook(entries, book));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        QStringList lines;
+        renderer.setStatusLine([&](const QString &text) { lines << text; });
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QTEST(lines, "lines");
+        QCOMPARE(BookRenderer::ProgressPercent(29, 100), 28); // floating point, cut toward zero
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("breakIt");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no template") << QStringLiteral("template.rtf") << QStringLiteral("template.rtf");
+        QTest::newRow("no title pages") << QStringLiteral("titelei.rtf") << QStringLiteral("titelei.rtf");
+        QTest::newRow("no introduction") << QStringLiteral("intro.rtf") << QStringLiteral("intro.rtf");
+        QTest::newRow("temporary copy cannot be written") << QStringLiteral("tmp.tx/") << QStringLiteral("Fehler beim Zwischenspeichern der Datei.\r\n");
+    }
+
+    void failures()
+    {
+        QFETCH(QString, breakIt);
+        QFETCH(QString, error);
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), QStringLiteral("A1")}}, book));
+        if (breakIt.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(bookFile(breakIt + QStringLiteral("inside"))));
+        } else {
+            QVERIFY(QFile::remove(bookFile(breakIt)));
+            // A copy left behind by an earlier crash goes as well.
+            QFile stale(bookFile(QStringLiteral("tmp.tx")));
+            QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("alt") == 3);
+        }
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = -7;
+        QCOMPARE(renderer.Render(book, pages, true), 0);
+        QVERIFY2(renderer.LastError().contains(error), qPrintable(renderer.LastError()));
+        QVERIFY(renderer.LastError().size() > error.size());
+        QVERIFY(!QFileInfo(bookFile(QStringLiteral("tmp.tx"))).isFile());
+        QCOMPARE(pages, -7);
+        QVERIFY(!doc.updatesSuspended());
+    }
+
+    void printReadyPdf()
+    {
+        // The real layout of a book type, a photo as the import stores it.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("poppler-utils is not installed");
+        cBook book;
+        const QString layout = TestSupport::fixturePath(QStringLiteral("../../data/program/Template/Oma"));
+        QVERIFY(makeBook({{QStringLiteral("Kapitel 1\nMeine Wurzeln"), QStringLiteral("Woher wir kommen."), 1,
+                           QStringLiteral("Wo bist du geboren?"), QStringLiteral("In Köln, Straße „Am Ölberg“.\nÄrger gab es nie."),
+                           QStringLiteral("image-001.jpg")},
+                          {{}, {}, 2, QStringLiteral("1954\nWunder von Bern\nWeltmeister"), longAnswer(20)}},
+                         book, layout));
+        writePicture(bookFile(QStringLiteral("image-001.jpg")), 1600, 1200, "JPEG");
+        RenderedBook rendered;
+        QCOMPARE(rendered.Render(book), 1);
+        const QString pdf = bookFile(QStringLiteral("book.pdf"));
+        QString error;
+        QVERIFY2(rendered.ExportPdf(pdf, {}, error), qPrintable(error));
+
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(rendered.PageCount()))), qPrintable(info));
+        // template.rtf: 9638 x 13606 twips, in whole points.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+482 x 680 pts\\n"))), qPrintable(info));
+        const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &font : fonts)
+            QVERIFY2(font.contains(QRegularExpression(QStringLiteral("\\syes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$"))), qPrintable(font));
+        const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY2(images.contains(QRegularExpression(QStringLiteral("image\\s+1600\\s+1200\\s"))), qPrintable(images));
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        QVERIFY2(text.contains(QStringLiteral("In Köln, Straße „Am Ölberg“.")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Ärger gab es nie.")));
+        QVERIFY(!QFile::exists(bookFile(QStringLiteral("tmp.tx"))));
+    }
+
+    void toolRender()
+    {
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), QStringLiteral("Eine Antwort")}}, book));
+        const QString pdf = bookFile(QStringLiteral("out.pdf"));
+        QProcess p;
+        p.start(TestSupport::binPath(QStringLiteral("kvendo-tool")), {QStringLiteral("render"), m_book->path(), pdf});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("pages: 4\n"));
+        QVERIFY(QFile::exists(pdf));
+
+        QVERIFY(QFile::remove(bookFile(QStringLiteral("intro.rtf"))));
+        p.start(TestSupport::binPath(QStringLiteral("kvendo-tool")), {QStringLiteral("render"), m_book->path(), pdf});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("Fehler beim Rendern der Datei.")) && err.contains(QStringLiteral("intro.rtf")), qPrintable(err));
+    }
+};
+
+QTEST_MAIN(TestBookRenderer)
+#include "tst_bookrenderer.moc"

@@ -1,0 +1,41 @@
+#include "ToolCommand.h"
+
+#include "book/Dos.h"
+#include "book/cBook.h"
+#include "rendering/RenderedBook.h"
+#include "shell/Globals.h"
+#include "shell/StrRes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// Renders a book folder headless exactly as the order command does and
+// writes the PDF that the upload would send.
+static ToolRegistration reg{ToolCommand{
+    QStringLiteral("render"),
+    QStringLiteral("render BOOKFOLDER OUT.pdf"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        if (args.size() != 2) {
+            err << "usage: kvendo-tool render BOOKFOLDER OUT.pdf\n";
+            return 1;
+        }
+        Global::BookPath = Dos::AddBackslash(QDir(args.at(0)).absolutePath());
+        const QString pdf = QFileInfo(args.at(1)).absoluteFilePath();
+        cBook book;
+        if (!book.BookOpen()) {
+            err << MessageWithDetail(100, book.LastError()) << '\n';
+            return 1;
+        }
+        QString error;
+        const std::unique_ptr<BookPdfExport> rendered = RenderBookForOrder(book, error);
+        if (!rendered) {
+            err << MessageWithDetail(132, error) << '\n';
+            return 1;
+        }
+        if (!rendered->ExportPdf(pdf, {}, error)) {
+            err << MessageWithDetail(123, error) << '\n';
+            return 1;
+        }
+        out << "pages: " << rendered->PageCount() << '\n';
+        return 0;
+    }}};

@@ -1,0 +1,34 @@
+#include "ToolCommand.h"
+
+#include "controls/FontSubstitutes.h"
+#include "rendering/richtext/RichTextDocument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+// Loads an RTF file into the rich-text engine, lays it out in pages and
+// writes the print-ready PDF, the way the book's PDF is made for printing.
+static ToolRegistration reg{ToolCommand{
+    QStringLiteral("rtf-to-pdf"),
+    QStringLiteral("rtf-to-pdf IN.rtf OUT.pdf"),
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        if (args.size() != 2) {
+            err << "usage: kvendo-tool rtf-to-pdf IN.rtf OUT.pdf\n";
+            return 1;
+        }
+        const QDir start(qApp->property("startDirectory").toString());
+        const QString in = start.absoluteFilePath(args.at(0));
+        const QString pdf = start.absoluteFilePath(args.at(1));
+        FontSubstitutes::install();
+        RichText::RichTextDocument doc;
+        if (!doc.load(in, RichText::RichTextDocument::Format::Rtf)) {
+            err << doc.lastError() << '\n';
+            return 1;
+        }
+        if (!doc.save(pdf, RichText::RichTextDocument::Format::Pdf)) {
+            err << doc.lastError() << '\n';
+            return 1;
+        }
+        out << "pages: " << doc.pageCount() << '\n';
+        return 0;
+    }}};
