@@ -1,7 +1,10 @@
 #include "controls/FontSubstitutes.h"
+#include "controls/ctlButtonBar.h"
 #include "book/cBook.h"
 #include "photos/PhotoCommands.h"
 #include "photos/SelectImage.h"
+#include "rendering/PreviewCommand.h"
+#include "rendering/RenderedBook.h"
 #include "shell/StartRoutine.h"
 #include "shell/frmHelp.h"
 #include "shell/frmMain.h"
@@ -41,10 +44,12 @@ int main(int argc, char *argv[])
     commands.showHelp = &frmHelp::ShowHelp;
     commands.selectImage = [](QWidget *owner, QString &file) { return SelectImage(1, file, owner); };
     commands.editCover = &PhotoCommands::EditCover;
+    commands.showPreview = &PreviewCommand::ShowPreview;
     commands.orderBook = [](frmMain &main) {
         main.SaveAnswer(false);
-        // The book renderer fills in here once it exists.
-        OrderBook(&main, *main.CurrentBook(), RenderForOrder());
+        // The renderer's progress goes to the status line meanwhile.
+        const BookRenderer::StatusLine status = [&main](const QString &text) { main.ButtonBar()->StatusBar(text); };
+        OrderBook(&main, *main.CurrentBook(), [status](cBook &book, QString &error) { return RenderBookForOrder(book, error, status); });
     };
     StartRoutine::Windows windows = frmMain::startWindows(commands);
     if (qEnvironmentVariableIsSet("KVENDO_REPORT_SHOWN")) {
