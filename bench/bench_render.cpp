@@ -10,6 +10,7 @@
 #include "book/Dos.h"
 #include "book/TextCoder.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "rendering/RenderedBook.h"
 #include "rendering/richtext/RichTextDocument.h"
 #include "shell/Globals.h"
@@ -67,7 +68,7 @@ void writePhoto(const QString &path, int seed)
 
 QString answerText(int question)
 {
-    // About two and a half pages of the layout per question, in paragraphs
+    // About two pages of the layout per question, in paragraphs
     // of different length as people write them.
     static const QString sentences[] = {
         QStringLiteral("Als ich ein Kind war, wohnten wir in einem kleinen Haus am Rand der Stadt. "),
@@ -77,7 +78,7 @@ QString answerText(int question)
         QStringLiteral("Über manche Dinge sprach man nicht, aber wir Kinder wussten trotzdem mehr, als die Großen ahnten. "),
     };
     QStringList paragraphs;
-    for (int p = 0; p < 7; ++p) {
+    for (int p = 0; p < 5; ++p) {
         QString para;
         const int length = 4 + (question * 7 + p * 3) % 6;
         for (int s = 0; s < length; ++s)
@@ -124,6 +125,7 @@ bool makeBook(const QString &folder, const QString &layout)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    FontSubstitutes::install();
     QStringList args = app.arguments().mid(1);
     QString keep;
     const int keepAt = args.indexOf(QStringLiteral("--keep"));

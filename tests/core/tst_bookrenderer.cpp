@@ -6,6 +6,7 @@
 
 #include "book/TextCoder.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "rendering/BookRenderer.h"
 #include "rendering/RenderedBook.h"
 #include "rendering/richtext/PageLayout.h"
@@ -156,7 +157,11 @@ class TestBookRenderer : public QObject {
     }
 
 private slots:
-    void initTestCase() { TestSupport::isolateHome(m_home); }
+    void initTestCase()
+    {
+        TestSupport::isolateHome(m_home);
+        FontSubstitutes::install();
+    }
     void cleanupTestCase() { delete m_book; }
 
     void bookWithoutAnswers()
@@ -483,8 +488,8 @@ private slots:
 
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(rendered.PageCount()))), qPrintable(info));
-        // template.rtf: 9638 x 13606 twips, in whole points.
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+482 x 680 pts\\n"))), qPrintable(info));
+        // template.rtf: 9638 x 13606 twips.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+481.9 x 680.3 pts\\n"))), qPrintable(info));
         const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fonts.isEmpty());
         for (const QString &font : fonts)
