@@ -364,6 +364,38 @@ private slots:
         QCOMPARE(n, expected.size());
     }
 
+    void headingsStayWithTheirText()
+    {
+        // Questions of three lines after answers of every length: some of
+        // them meet the foot of a page.
+        QList<Entry> entries;
+        for (int i = 0; i < 40; ++i) {
+            const QString title = QStringLiteral("Frage %1: ").arg(i) + QStringLiteral("Was war damals wichtig für dich? ").repeated(5);
+            entries.append({i % 10 == 0 ? QStringLiteral("Kapitel %1").arg(i / 10) : QString(), {}, i % 4 == 3 ? 2 : 1,
+                            i % 4 == 3 ? QStringLiteral("19%1\nEin Ereignis\nund noch eins").arg(50 + i) : title,
+                            QStringLiteral("Antwort. ").repeated(9 + i * 7 % 40)});
+        }
+        cBook book;
+        QVERIFY(makeBook(entries, book));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QVERIFY(pages > 10);
+        int headings = 0;
+        for (QTextBlock b = doc.document()->begin(); b.isValid() && b.next().isValid(); b = b.next()) {
+            const QString style = b.blockFormat().property(RichText::StyleNameProperty).toString();
+            if (style != QStringLiteral("Question") && !style.startsWith(QStringLiteral("History"))
+                && !style.startsWith(QStringLiteral("ChapterTitle")))
+                continue;
+            ++headings;
+            const int first = doc.pageOfPosition(b.position());
+            QCOMPARE(doc.pageOfPosition(b.position() + b.length() - 1), first);
+            QVERIFY2(doc.pageOfPosition(b.next().position()) == first, qPrintable(b.text().left(30)));
+        }
+        QVERIFY(headings > 60);
+    }
+
     void bookmarkPage()
     {
         // F1's long answer ends on the chapter's second page; F2 is
