@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -159,14 +160,25 @@ int main(int argc, char **argv)
     resetPeak();
     QElapsedTimer t;
     t.start();
+    // Processor time beside the wall clock: on a shared machine the wall
+    // clock also counts the time other processes had the processor.
+    std::clock_t cpu = std::clock();
+    const auto cpuMs = [&cpu] {
+        const std::clock_t now = std::clock();
+        const double ms = double(now - cpu) * 1000.0 / CLOCKS_PER_SEC;
+        cpu = now;
+        return ms;
+    };
     RenderedBook rendered;
     if (!rendered.Render(book)) {
         std::fprintf(stderr, "%s\n", qPrintable(rendered.LastError()));
         return 1;
     }
     const double renderMs = t.nsecsElapsed() / 1e6;
+    const double renderCpu = cpuMs();
     const long renderPeak = peakKb();
-    std::printf("render: %d pages in %.0f ms, peak %.1f MB\n", rendered.PageCount(), renderMs, renderPeak / 1024.0);
+    std::printf("render: %d pages in %.0f ms (processor %.0f ms), peak %.1f MB\n", rendered.PageCount(), renderMs, renderCpu,
+                renderPeak / 1024.0);
 
     t.restart();
     QString error;
@@ -176,7 +188,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const double pdfMs = t.nsecsElapsed() / 1e6;
-    std::printf("pdf: %.1f MB in %.0f ms, peak %.1f MB\n", QFileInfo(pdf).size() / 1048576.0, pdfMs, peakKb() / 1024.0);
-    std::printf("total: %.0f ms\n", renderMs + pdfMs);
+    const double pdfCpu = cpuMs();
+    std::printf("pdf: %.1f MB in %.0f ms (processor %.0f ms), peak %.1f MB\n", QFileInfo(pdf).size() / 1048576.0, pdfMs, pdfCpu,
+                peakKb() / 1024.0);
+    std::printf("total: %.0f ms (processor %.0f ms)\n", renderMs + pdfMs, renderCpu + pdfCpu);
     return 0;
 }
