@@ -2,6 +2,7 @@
 
 #include "book/DialogFonts.h"
 #include "controls/Twips.h"
+#include "rendering/richtext/PageView.h"
 #include "rendering/richtext/RichTextDocument.h"
 #include "shell/GuiUtilities.h"
 #include "shell/WindowPlacement.h"
@@ -9,8 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-
-#include "rendering/richtext/PageView.h"
 
 namespace {
 
@@ -124,7 +123,10 @@ void frmRender::resizeEvent(QResizeEvent *event)
 void frmRender::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown)
+    if (!m_shown) {
         applyScroll();
+        // The keys scroll the pages rather than change the zoom.
+        m_view->setFocus();
+    }
     m_shown = true;
 }
