@@ -282,7 +282,7 @@ def doc(title, body):
 
 
 def contact(pub):
-    mail = pub["SupportEmail"]
+    mail = pub["SupportMail"]
     web = pub["WebSite"]
     product = pub["ProductPage"]
     return [

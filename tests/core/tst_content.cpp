@@ -46,7 +46,7 @@ const QStringList rendererStyles = {
 
 const QStringList publisherKeys = {QStringLiteral("Name"),        QStringLiteral("UploadServer"),
                                    QStringLiteral("ProductPage"), QStringLiteral("WebSite"),
-                                   QStringLiteral("SupportEmail"), QStringLiteral("SupportPhone"),
+                                   QStringLiteral("SupportMail"), QStringLiteral("SupportPhone"),
                                    QStringLiteral("SupportPhoneNote")};
 
 QString programPath(const QString &relative)
@@ -645,7 +645,7 @@ private slots:
             QVERIFY2(url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty(), key);
         }
         QVERIFY(!publisherValue(QStringLiteral("UploadServer")).endsWith(QLatin1Char('/')));
-        QVERIFY(publisherValue(QStringLiteral("SupportEmail")).contains(QLatin1Char('@')));
+        QVERIFY(publisherValue(QStringLiteral("SupportMail")).contains(QLatin1Char('@')));
         QCOMPARE(publisherValue(QStringLiteral("Name")), QStringLiteral("Verlano"));
 
         // The order code reads the same keys (its built-in fallbacks would
@@ -653,7 +653,7 @@ private slots:
         const PublisherConfig c = PublisherConfig::loadFrom(programPath(PublisherConfig::fileName()));
         QCOMPARE(c.UploadServer, publisherValue(QStringLiteral("UploadServer")));
         QCOMPARE(c.ProductPage, publisherValue(QStringLiteral("ProductPage")));
-        QCOMPARE(c.SupportEmail, publisherValue(QStringLiteral("SupportEmail")));
+        QCOMPARE(c.SupportEmail, publisherValue(QStringLiteral("SupportMail")));
         QCOMPARE(c.SupportPhone, publisherValue(QStringLiteral("SupportPhone")));
         QCOMPARE(c.SupportPhoneNote, publisherValue(QStringLiteral("SupportPhoneNote")));
     }
@@ -666,7 +666,7 @@ private slots:
         const auto root = parseFile(programPath(QStringLiteral("help.rtf")), &error);
         QVERIFY2(root, qPrintable(error));
         const QList<Link> links = hyperlinks(*root);
-        const QString mail = publisherValue(QStringLiteral("SupportEmail"));
+        const QString mail = publisherValue(QStringLiteral("SupportMail"));
         bool mailLink = false;
         bool webLink = false;
         for (const Link &l : links) {
