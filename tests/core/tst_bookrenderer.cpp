@@ -483,8 +483,8 @@ private slots:
 
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(rendered.PageCount()))), qPrintable(info));
-        // template.rtf: 9638 x 13606 twips, in whole points.
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+482 x 680 pts\\n"))), qPrintable(info));
+        // template.rtf: 9638 x 13606 twips, to the point.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+481.9 x 680.3 pts\\n"))), qPrintable(info));
         const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fonts.isEmpty());
         for (const QString &font : fonts)
