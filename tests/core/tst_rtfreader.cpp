@@ -157,7 +157,7 @@ private slots:
             "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1701"
             "\\pard\\plain\\s1 Kapitel\\par"
             "\\pard\\plain\\s2 Text {\\cs10 betont} und {\\b fett}\\par"
-            "\\pard\\plain Normaler {\\i\\strike\\super hoch}{\\sub tief}{\\caps kap}{\\fs40 gro\\'df}\\par}";
+            "\\pard\\plain Normaler {\\i\\strike\\super hoch}{\\sub tief}{\\caps\\expndtw40 kap}{\\fs40 gro\\'df}\\par}";
         auto r = readRtf(rtf);
         QCOMPARE(r->result, 1);
         QTextDocument *d = r->document.get();
@@ -212,6 +212,7 @@ private slots:
         QCOMPARE(formatAt(d, QStringLiteral("tief")).verticalAlignment(), QTextCharFormat::AlignSubScript);
         QVERIFY(formatAt(d, QStringLiteral("kap")).boolProperty(CapsProperty));
         QCOMPARE(formatAt(d, QStringLiteral("kap")).fontCapitalization(), QFont::AllUppercase);
+        QCOMPARE(formatAt(d, QStringLiteral("kap")).fontLetterSpacing(), 2.0);
         QCOMPARE(formatAt(d, QStringLiteral("groß")).fontPointSize(), 20.0);
         QCOMPARE(formatAt(d, QStringLiteral("Normaler")).fontFamilies().toStringList(),
                  QStringList{QStringLiteral("Times New Roman")});
@@ -330,6 +331,47 @@ private slots:
         QCOMPARE(family(QStringLiteral("\u2022")), QStringLiteral("Times New Roman"));
         QCOMPARE(family(QStringLiteral("c")), QStringLiteral("Times New Roman"));
         QCOMPARE(family(QStringLiteral("d")), QStringLiteral("Arial CE"));
+
+        // a paragraph style without a font of its own names the default font
+        auto styled = readRtf("{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Georgia;}}{\\stylesheet{\\s1\\fs30 Titel;}}x}");
+        QCOMPARE(styled->reader.styleSheet().find(QStringLiteral("Titel"))->charFormat.fontFamilies().toStringList(),
+                 QStringList{QStringLiteral("Georgia")});
+    }
+
+    // The documents the program ships: every layout file defines the styles
+    // the renderer asks for, and the help keeps its links.
+    void programDocuments()
+    {
+        const QStringList layoutStyles = {
+            QStringLiteral("ChapterTitleSingleLine"), QStringLiteral("ChapterTitleFirstLine"),
+            QStringLiteral("ChapterTitleLastLine"), QStringLiteral("ChapterInfo"), QStringLiteral("Question"),
+            QStringLiteral("HistoryYear"), QStringLiteral("HistoryContext"), QStringLiteral("HistoryContextLast"),
+            QStringLiteral("Paragraph"), QStringLiteral("Image"), QStringLiteral("SpaceParagraph"), QStringLiteral("Footer")};
+        QStringList files = {QStringLiteral("help.rtf"), QStringLiteral("welcome.rtf")};
+        for (const char *type : {"Oma", "Opa", "Mama", "Papa", "Du"})
+            for (const char *name : {"template.rtf", "titelei.rtf", "intro.rtf"})
+                files << QStringLiteral("Template/%1/%2").arg(QLatin1String(type), QLatin1String(name));
+        for (const QString &file : files) {
+            QTextDocument d;
+            QTextCursor c(&d);
+            RtfReader reader;
+            QVERIFY2(reader.readFile(TestSupport::binPath(file), c, RtfReader::ReplaceDocument), qPrintable(reader.LastError()));
+            QVERIFY2(reader.hasPageSetup(), qPrintable(file));
+            if (file.startsWith(QLatin1String("Template/")))
+                for (const QString &style : layoutStyles)
+                    QVERIFY2(reader.styleSheet().find(style), qPrintable(file + QLatin1Char(' ') + style));
+            else
+                QVERIFY2(!d.toPlainText().trimmed().isEmpty(), qPrintable(file));
+            if (file == QLatin1String("help.rtf")) {
+                QStringList links;
+                for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+                    for (auto it = b.begin(); !it.atEnd(); ++it)
+                        if (it.fragment().charFormat().isAnchor())
+                            links << it.fragment().charFormat().stringProperty(FieldDataProperty);
+                QVERIFY(!links.filter(QStringLiteral("mailto:")).isEmpty());
+                QVERIFY(!links.filter(QStringLiteral("http")).isEmpty());
+            }
+        }
     }
 
     void pageSetup_data()

@@ -76,7 +76,7 @@ QHash<QByteArray, Keyword> buildTable()
         {"fs", K::FontSize}, {"f", K::Font}, {"cf", K::Color}, {"highlight", K::Highlight},
         {"cb", K::Highlight}, {"chcbpat", K::Highlight},
         {"super", K::Super}, {"sub", K::Sub}, {"nosupersub", K::NoSuperSub},
-        {"caps", K::Caps}, {"scaps", K::SmallCaps}, {"v", K::Hidden},
+        {"caps", K::Caps}, {"expnd", K::Expand}, {"expndtw", K::ExpandTwips}, {"scaps", K::SmallCaps}, {"v", K::Hidden},
         {"emdash", K::EmDash}, {"endash", K::EnDash}, {"bullet", K::Bullet},
         {"lquote", K::LQuote}, {"rquote", K::RQuote}, {"ldblquote", K::LDblQuote},
         {"rdblquote", K::RDblQuote}, {"emspace", K::EmSpace}, {"enspace", K::EnSpace},

@@ -29,7 +29,7 @@ enum class Keyword {
     Cell, Row,
     // characters
     Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, Font, Color, Highlight,
-    Super, Sub, NoSuperSub, Caps, SmallCaps, Hidden,
+    Super, Sub, NoSuperSub, Caps, SmallCaps, Hidden, Expand, ExpandTwips,
     // special characters
     EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, EmSpace, EnSpace, QmSpace,
     Zwj, Zwnj, LtrMark, RtlMark,

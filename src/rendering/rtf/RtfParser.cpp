@@ -264,8 +264,13 @@ void Parser::finishStyleSheet()
             if (next >= 0)
                 style.next = m_styleEntries.at(next).style.name;
         }
-        if (!character)
+        if (!character) {
             style.blockFormat.setProperty(RichText::StyleNameProperty, style.name);
+            // text typed in the style later shows in the file's default font, as its text here does
+            if (!style.charFormat.hasProperty(QTextFormat::FontFamilies) && m_fonts.contains(m_defaultFont)
+                && codePageOf(m_defaultFont) != SymbolCodePage)
+                style.charFormat.setFontFamilies(QStringList{fontName(m_defaultFont)});
+        }
         auto &index = character ? m_characterStyles : m_paragraphStyles;
         if (!index.contains(style.number))
             index.insert(style.number, int(m_styleSheet.styles.size()));
@@ -951,6 +956,16 @@ bool Parser::characterWord(Keyword keyword, int value, bool hasValue)
         return true;
     case Keyword::Hidden:
         s.hidden = on;
+        return true;
+    case Keyword::Expand:      // quarter points
+    case Keyword::ExpandTwips: // twentieths of a point
+        if (value == 0) {
+            c.clearProperty(QTextFormat::FontLetterSpacingType);
+            c.clearProperty(QTextFormat::FontLetterSpacing);
+        } else {
+            c.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            c.setFontLetterSpacing(std::clamp(value, -2000, 2000) / (keyword == Keyword::Expand ? 4.0 : TwipsPerPoint));
+        }
         return true;
     default:
         return false;
