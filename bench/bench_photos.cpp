@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -67,7 +68,7 @@ bool programPath(const QString &file, const QString &folder)
 }
 
 // The program's path with a crop of the middle quarter, which needs more
-// pixels than the window holds: that part is read from the file again.
+// pixels than the window holds: the crop window reads that part again.
 bool cropPath(const QString &file, const QString &folder)
 {
     PhotoLoader loader;
@@ -75,7 +76,8 @@ bool cropPath(const QString &file, const QString &folder)
     if (!loader.Load(file, photo))
         return false;
     photo.makeOpaque();
-    const Photo part = photo.cropped(QRect(1500, 1000, 3000, 2000));
+    Photo part = photo.cropped(QRect(1500, 1000, 3000, 2000));
+    loader.Refine(part);
     PhotoStore store;
     return store.Store(part, folder, 1) == 1;
 }
@@ -127,6 +129,25 @@ bool storeOnly(const QString &file, const QString &folder)
 }
 
 const Named ways[] = {{"program", programPath}, {"full-decode", fullDecodePath}, {"crop-half", cropPath}, {"working-3200", working3200Path}, {"decode-only", decodeOnly}, {"store-only", storeOnly}};
+
+// Peak signal-to-noise ratio between two pictures of one size, in dB.
+double psnr(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size())
+        return 0;
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const QRgb *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int dr = qRed(p[col]) - qRed(q[col]), dg = qGreen(p[col]) - qGreen(q[col]), db = qBlue(p[col]) - qBlue(q[col]);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
 
 double cpuMs()
 {
@@ -180,6 +201,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     std::printf("picture: 6000 x 4000, %.1f MB\n", QFileInfo(file).size() / 1e6);
 
+    QImage programResult, fullResult;
     for (const Named &w : ways) {
         // Wall time and the process's CPU time: on a busy machine the CPU
         // time is the steadier figure.
@@ -200,7 +222,12 @@ int main(int argc, char *argv[])
             std::printf("%-12s best of 5: %7.1f ms (cpu %6.1f ms)\n", w.name, best, bestCpu);
             continue;
         }
-        const QSize stored = QImageReader(folder + QStringLiteral("image-001.jpg")).size();
+        const QImage result(folder + QStringLiteral("image-001.jpg"));
+        if (w.way == programPath)
+            programResult = result;
+        if (w.way == fullDecodePath)
+            fullResult = result;
+        const QSize stored = result.size();
         const QSize preview = QImageReader(folder + QStringLiteral("image-001-preview.jpg")).size();
 
         QProcess child;
@@ -212,5 +239,6 @@ int main(int argc, char *argv[])
         std::printf("%-12s best of 5: %7.1f ms (cpu %6.1f ms)   stored %dx%d, preview %dx%d   peak memory %.0f MB (process at start %.0f MB)\n",
                     w.name, best, bestCpu, stored.width(), stored.height(), preview.width(), preview.height(), peakMb, startMb);
     }
+    std::printf("program path against the full decode: PSNR %.1f dB\n", psnr(programResult, fullResult));
     return 0;
 }

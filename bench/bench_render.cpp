@@ -10,6 +10,7 @@
 #include "book/Dos.h"
 #include "book/TextCoder.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "rendering/RenderedBook.h"
 #include "rendering/richtext/RichTextDocument.h"
 #include "shell/Globals.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -67,7 +69,7 @@ void writePhoto(const QString &path, int seed)
 
 QString answerText(int question)
 {
-    // About two and a half pages of the layout per question, in paragraphs
+    // About two pages of the layout per question, in paragraphs
     // of different length as people write them.
     static const QString sentences[] = {
         QStringLiteral("Als ich ein Kind war, wohnten wir in einem kleinen Haus am Rand der Stadt. "),
@@ -77,7 +79,7 @@ QString answerText(int question)
         QStringLiteral("Über manche Dinge sprach man nicht, aber wir Kinder wussten trotzdem mehr, als die Großen ahnten. "),
     };
     QStringList paragraphs;
-    for (int p = 0; p < 7; ++p) {
+    for (int p = 0; p < 5; ++p) {
         QString para;
         const int length = 4 + (question * 7 + p * 3) % 6;
         for (int s = 0; s < length; ++s)
@@ -124,6 +126,7 @@ bool makeBook(const QString &folder, const QString &layout)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    FontSubstitutes::install();
     QStringList args = app.arguments().mid(1);
     QString keep;
     const int keepAt = args.indexOf(QStringLiteral("--keep"));
@@ -157,14 +160,25 @@ int main(int argc, char **argv)
     resetPeak();
     QElapsedTimer t;
     t.start();
+    // Processor time beside the wall clock: on a shared machine the wall
+    // clock also counts the time other processes had the processor.
+    std::clock_t cpu = std::clock();
+    const auto cpuMs = [&cpu] {
+        const std::clock_t now = std::clock();
+        const double ms = double(now - cpu) * 1000.0 / CLOCKS_PER_SEC;
+        cpu = now;
+        return ms;
+    };
     RenderedBook rendered;
     if (!rendered.Render(book)) {
         std::fprintf(stderr, "%s\n", qPrintable(rendered.LastError()));
         return 1;
     }
     const double renderMs = t.nsecsElapsed() / 1e6;
+    const double renderCpu = cpuMs();
     const long renderPeak = peakKb();
-    std::printf("render: %d pages in %.0f ms, peak %.1f MB\n", rendered.PageCount(), renderMs, renderPeak / 1024.0);
+    std::printf("render: %d pages in %.0f ms (processor %.0f ms), peak %.1f MB\n", rendered.PageCount(), renderMs, renderCpu,
+                renderPeak / 1024.0);
 
     t.restart();
     QString error;
@@ -174,7 +188,9 @@ int main(int argc, char **argv)
         return 1;
     }
     const double pdfMs = t.nsecsElapsed() / 1e6;
-    std::printf("pdf: %.1f MB in %.0f ms, peak %.1f MB\n", QFileInfo(pdf).size() / 1048576.0, pdfMs, peakKb() / 1024.0);
-    std::printf("total: %.0f ms\n", renderMs + pdfMs);
+    const double pdfCpu = cpuMs();
+    std::printf("pdf: %.1f MB in %.0f ms (processor %.0f ms), peak %.1f MB\n", QFileInfo(pdf).size() / 1048576.0, pdfMs, pdfCpu,
+                peakKb() / 1024.0);
+    std::printf("total: %.0f ms (processor %.0f ms)\n", renderMs + pdfMs, renderCpu + pdfCpu);
     return 0;
 }

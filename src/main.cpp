@@ -1,10 +1,65 @@
+#include "controls/FontSubstitutes.h"
+#include "controls/ctlButtonBar.h"
+#include "book/cBook.h"
+#include "photos/PhotoCommands.h"
+#include "photos/SelectImage.h"
+#include "rendering/PreviewCommand.h"
+#include "rendering/RenderedBook.h"
 #include "shell/StartRoutine.h"
+#include "shell/frmHelp.h"
+#include "shell/frmMain.h"
+#include "upload/OrderCommand.h"
 
 #include <QApplication>
+#include <QEvent>
+
+#include <cstdio>
+
+namespace {
+
+// With KVENDO_REPORT_SHOWN set, the program prints "shown" once its main
+// window is on the screen: the start-up benchmark measures up to that line.
+class ShownReporter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            std::puts("shown");
+            std::fflush(stdout);
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    StartRoutine::Windows windows;
+    FontSubstitutes::install();
+    frmMain::Commands commands;
+    commands.showHelp = &frmHelp::ShowHelp;
+    commands.selectImage = [](QWidget *owner, QString &file) { return SelectImage(1, file, owner); };
+    commands.editCover = &PhotoCommands::EditCover;
+    commands.showPreview = &PreviewCommand::ShowPreview;
+    commands.orderBook = [](frmMain &main) {
+        main.SaveAnswer(false);
+        // The renderer's progress goes to the status line meanwhile.
+        const BookRenderer::StatusLine status = [&main](const QString &text) { main.ButtonBar()->StatusBar(text); };
+        OrderBook(&main, *main.CurrentBook(), [status](cBook &book, QString &error) { return RenderBookForOrder(book, error, status); });
+    };
+    StartRoutine::Windows windows = frmMain::startWindows(commands);
+    if (qEnvironmentVariableIsSet("KVENDO_REPORT_SHOWN")) {
+        auto load = windows.mainWindow;
+        windows.mainWindow = [load](InstanceGuard &guard) {
+            QWidget *main = load(guard);
+            if (main)
+                main->installEventFilter(new ShownReporter(main));
+            return main;
+        };
+    }
     return StartRoutine::run(app, windows);
 }

@@ -25,6 +25,10 @@ install_packages() {
 build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  # With Ninja, CMake 3.25's automoc can miss headers added to a library
+  # since the last build (link errors for vtables of new classes). Making
+  # it scan again costs a second; moc itself only reruns where needed.
+  find "$dir" -path '*_autogen/timestamp' -delete
   cmake --build "$dir" -j "$(nproc)"
 }
 

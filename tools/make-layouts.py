@@ -215,6 +215,10 @@ def titelei_body(words, pub):
     # before it (\pagebb): unlike a \page between paragraphs, this leaves no
     # stray paragraph with the previous page's spacing at the top of the next.
     return [
+        # The renderer inserts this file into the empty paragraph of the
+        # template, whose format the first inserted paragraph takes on; an
+        # empty paragraph first keeps the half-title's own format.
+        para(BOOK_STYLES, "Normal"),
         # Half-title, then its empty back page.
         para(BOOK_STYLES, "HalfTitle", words["title"]),
         para(BOOK_STYLES, "Normal", extra=r"\pagebb"),
@@ -282,7 +286,7 @@ def doc(title, body):
 
 
 def contact(pub):
-    mail = pub["SupportEmail"]
+    mail = pub["SupportMail"]
     web = pub["WebSite"]
     product = pub["ProductPage"]
     return [

@@ -110,6 +110,7 @@ void frmList::Init(const cBook &book, int CurrentContentIndex)
         }
         const QStringList text{questionText(entry->Title, entry->Style)};
         auto *row = chapter ? new QTreeWidgetItem(chapter, text) : new QTreeWidgetItem(m_list, text);
+        row->setToolTip(0, entry->Title); // long questions are cut in the row
         row->setData(0, IndexRole, i);
         row->setData(0, LevelRole, 1);
         row->setIcon(0, icons[entry->Answer.isEmpty() ? 0 : 1][entry->Image.isEmpty() ? 0 : 1]);
@@ -124,6 +125,15 @@ void frmList::Init(const cBook &book, int CurrentContentIndex)
         m_list->scrollToItem(current, QAbstractItemView::PositionAtCenter);
     }
     m_list->setUpdatesEnabled(true);
+}
+
+void frmList::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Only now does the list know its height: scroll the current row to the
+    // middle again (at the top this also shows the chapter row above it).
+    if (QTreeWidgetItem *current = m_list->currentItem())
+        m_list->scrollToItem(current, QAbstractItemView::PositionAtCenter);
 }
 
 void frmList::ok()

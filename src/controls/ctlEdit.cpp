@@ -187,6 +187,8 @@ void ctlEdit::layoutAreas()
     const int height = std::max(0, this->height() - (q.top() + q.height()) - Inset - Gap);
     m_answer->setGeometry(q.left(), top, width, height);
     applyScrollBarRule();
+    // The outline around the answer is ours to paint; it moves with it.
+    update();
 }
 
 void ctlEdit::fitQuestionHeight()

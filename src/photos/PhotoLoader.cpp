@@ -1,68 +1,15 @@
 #include "PhotoLoader.h"
 
 #include "PhotoStore.h"
+#include "PictureChecks.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
-
-// libjpeg decodes a truncated JPEG without an error and paints the missing
-// part grey, so Qt hands back a damaged picture as if it were whole. Walking
-// the markers up to the end-of-image marker tells the two apart; data after
-// that marker (phones append videos or maker data) does not matter.
-bool jpegComplete(const uchar *d, qint64 n)
-{
-    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
-        return false;
-    qint64 i = 2;
-    while (i < n) {
-        const void *ff = std::memchr(d + i, 0xFF, size_t(n - i));
-        if (!ff)
-            return false;
-        i = static_cast<const uchar *>(ff) - d;
-        while (i < n && d[i] == 0xFF)
-            ++i; // fill bytes
-        if (i >= n)
-            return false;
-        const uchar m = d[i++];
-        if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0x01)
-            continue; // stuffed byte, restart marker, TEM: no segment
-        if (m == 0xD9)
-            return true;
-        if (i + 2 > n)
-            return false;
-        const int length = (d[i] << 8) | d[i + 1];
-        if (length < 2)
-            return false;
-        i += length; // scan data after a start-of-scan is searched by the memchr above
-    }
-    return false;
-}
-
-bool looksLikeJpeg(QFile &file)
-{
-    char head[2] = {};
-    const bool jpeg = file.peek(head, 2) == 2 && uchar(head[0]) == 0xFF && uchar(head[1]) == 0xD8;
-    return jpeg;
-}
-
-bool jpegFileComplete(QFile &file)
-{
-    const qint64 n = file.size();
-    if (uchar *data = file.map(0, n)) {
-        const bool whole = jpegComplete(data, n);
-        file.unmap(data);
-        return whole;
-    }
-    const QByteArray all = file.readAll();
-    file.seek(0);
-    return jpegComplete(reinterpret_cast<const uchar *>(all.constData()), all.size());
-}
 
 QByteArray formatName(const QByteArray &readerFormat)
 {
@@ -115,6 +62,28 @@ int PhotoLoader::LoadRegion(const QString &path, const QRect &sourceRect, const 
     return 1;
 }
 
+int PhotoLoader::Refine(Photo &photo, int workingSide)
+{
+    const QSize wanted = PhotoStore::FitSize(photo.size, workingSide);
+    if (!photo.isReduced() || (photo.image.width() >= wanted.width() && photo.image.height() >= wanted.height()))
+        return 1;
+    QImage region;
+    if (!LoadRegion(photo.sourcePath, photo.sourceRect, wanted, region))
+        return 0;
+    Photo part;
+    part.image = region;
+    if (photo.opaque)
+        part.makeOpaque();
+    if (part.image.size() != wanted) {
+        const int dpmX = part.image.dotsPerMeterX(), dpmY = part.image.dotsPerMeterY();
+        part.image = part.image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        part.image.setDotsPerMeterX(dpmX);
+        part.image.setDotsPerMeterY(dpmY);
+    }
+    photo.image = part.image;
+    return 1;
+}
+
 int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo &photo)
 {
     if (!QFileInfo(path).isFile())
@@ -125,7 +94,7 @@ int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo 
     if (file.size() > MaxFileBytes)
         return fail(QStringLiteral("Die Datei ist zu groß für ein Foto (%1 MB).").arg(file.size() / (1024 * 1024)));
 
-    if (looksLikeJpeg(file) && !jpegFileComplete(file))
+    if (!PictureChecks::Complete(file))
         return fail(QStringLiteral("Die Datei ist unvollständig oder beschädigt."));
 
     QImageReader reader(&file);
@@ -148,19 +117,28 @@ int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo 
         target = PhotoStore::FitSize(upright, workingSide);
     else if (scale > 0 && scale < 1)
         target = QSize(qMax(1, int(std::ceil(upright.width() * scale))), qMax(1, int(std::ceil(upright.height() * scale))));
-    if (target != upright) {
-        // The reader scales before it turns the picture, so the size it is
-        // given is in the file's own orientation. JPEGs are then decoded
-        // reduced by libjpeg, which is far faster than decoding in full.
+    // JPEGs are decoded reduced by libjpeg, far faster than in full. The
+    // reader scales before it turns the picture, so the size it is given is
+    // in the file's own orientation. Other formats are decoded in full
+    // anyway; they are scaled below, where their resolution is kept.
+    const bool reduceInReader = target != upright && format == "JPEG";
+    if (reduceInReader)
         reader.setScaledSize(swap ? target.transposed() : target);
-    }
     // Our own bound above already limits the pixels; Qt's default of 128 MB
-    // would refuse a 48-megapixel phone photo.
+    // would refuse a 48-megapixel phone photo. The limit is process-wide, so
+    // it is put back for every other reader of pictures.
+    const int previousLimit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(int((MaxPixels * 4) / (1024 * 1024)) + 64);
-
     QImage image = reader.read();
+    QImageReader::setAllocationLimit(previousLimit);
     if (image.isNull())
         return fail(QStringLiteral("Die Datei ist beschädigt oder unvollständig (%1).").arg(reader.errorString()));
+    if (image.size() != target) {
+        const int dpmX = image.dotsPerMeterX(), dpmY = image.dotsPerMeterY();
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDotsPerMeterX(dpmX);
+        image.setDotsPerMeterY(dpmY);
+    }
     photo.image = std::move(image);
     photo.size = upright;
     photo.format = format;

@@ -38,11 +38,16 @@ QImage forPng(const QImage &image)
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
+// Resizing keeps the picture's resolution as it is; QImage::scaled would
+// scale the dots per metre with the pixels.
 QImage scaledTo(const QImage &image, const QSize &size)
 {
     if (image.size() == size)
         return image;
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage out = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    return out;
 }
 
 }

@@ -115,11 +115,6 @@ void frmCover::Init(cBook &Book)
     updateTitles();
 }
 
-bool frmCover::WarningShown() const
-{
-    return !m_warning->isHidden();
-}
-
 void frmCover::updateTitles()
 {
     m_lines = CoverComposer::TitleLines(m_book ? m_book->Style() : 0, m_name->text());

@@ -25,7 +25,6 @@ public:
 
     QString CurrentPhoto() const { return m_currentPhoto; }
     QImage CoverPicture() const { return m_picture; }
-    bool WarningShown() const;
 
     void SelectPhoto();
     void RemovePhoto();

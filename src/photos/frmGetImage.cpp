@@ -142,7 +142,11 @@ void frmGetImage::Crop()
     if (selection.width() == 0 || selection.height() == 0)
         return;
     SetHourglass(true);
-    const Photo cropped = m_current.cropped(selection);
+    Photo cropped = m_current.cropped(selection);
+    // A part of a large picture gets its own pixels from the file, so it
+    // looks as sharp here as it will be stored; failing that, the held
+    // pixels serve.
+    PhotoLoader().Refine(cropped);
     showPicture(cropped);
     m_bt[3]->setVisible(true);
     SetHourglass(false);

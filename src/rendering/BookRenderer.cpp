@@ -232,6 +232,9 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
         Dos::FileDelete(tmpFile);
         return fail(GetMessageText(131) + ParagraphEnd + detail);
     }
+    // The built document goes before its copy comes in, so that a book's
+    // photos are not held twice.
+    m_doc->clear();
     const bool loaded = m_doc->load(tmpFile, RichTextDocument::Format::Own);
     Dos::FileDelete(tmpFile);
     if (!loaded)

@@ -2,6 +2,7 @@
 
 #include "book/DialogFonts.h"
 #include "controls/Twips.h"
+#include "rendering/richtext/PageView.h"
 #include "rendering/richtext/RichTextDocument.h"
 #include "shell/GuiUtilities.h"
 #include "shell/WindowPlacement.h"
@@ -9,13 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-
-#if __has_include("rendering/richtext/PageView.h")
-#include "rendering/richtext/PageView.h"
-#define KVENDO_HAS_PAGE_VIEW 1
-#else
-#include <QFrame>
-#endif
 
 namespace {
 
@@ -59,16 +53,8 @@ frmRender::frmRender(QWidget *owner)
     // Esc reaches reject(), which hides the window just as the button does.
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
-#ifdef KVENDO_HAS_PAGE_VIEW
-    auto *view = new RichText::PageView(this);
-    view->setDocument(m_doc.get());
-    m_view = view;
-#else
-    auto *placeholder = new QFrame(this);
-    placeholder->setFrameShape(QFrame::StyledPanel);
-    placeholder->setStyleSheet(QStringLiteral("background: #808080"));
-    m_view = placeholder;
-#endif
+    m_view = new RichText::PageView(this);
+    m_view->setDocument(m_doc.get());
     m_view->setObjectName(QStringLiteral("txt"));
 
     // Connected after the entries went in, so that only a real choice zooms.
@@ -90,10 +76,8 @@ int frmRender::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_lastError = renderer.LastError();
     m_bookmarkPage = renderer.BookmarkPage();
     m_scrollPosition = result ? renderer.ScrollPosition() : -1;
-#ifdef KVENDO_HAS_PAGE_VIEW
     // The document was replaced wholesale; the view starts from it afresh.
-    static_cast<RichText::PageView *>(m_view)->setDocument(m_doc.get());
-#endif
+    m_view->setDocument(m_doc.get());
     applyScroll();
     return result;
 }
@@ -112,28 +96,20 @@ void frmRender::zoomChosen(int index)
 {
     if (index < 0)
         return;
-#ifdef KVENDO_HAS_PAGE_VIEW
-    static_cast<RichText::PageView *>(m_view)->setZoom(m_zoom->itemText(index).toInt());
-#endif
+    m_view->setZoom(m_zoom->itemText(index).toInt());
 }
 
 int frmRender::viewScrollPosition() const
 {
-#ifdef KVENDO_HAS_PAGE_VIEW
-    return static_cast<RichText::PageView *>(m_view)->scrollPosition();
-#else
-    return 0;
-#endif
+    return m_view->scrollPosition();
 }
 
 void frmRender::applyScroll()
 {
-#ifdef KVENDO_HAS_PAGE_VIEW
     // The scroll range depends on the view's size, so the position is set
     // again when the window first shows.
     if (m_scrollPosition >= 0)
-        static_cast<RichText::PageView *>(m_view)->setScrollPosition(m_scrollPosition);
-#endif
+        m_view->setScrollPosition(m_scrollPosition);
 }
 
 void frmRender::resizeEvent(QResizeEvent *event)
@@ -147,7 +123,10 @@ void frmRender::resizeEvent(QResizeEvent *event)
 void frmRender::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_shown)
+    if (!m_shown) {
         applyScroll();
+        // The keys scroll the pages rather than change the zoom.
+        m_view->setFocus();
+    }
     m_shown = true;
 }

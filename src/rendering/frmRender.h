@@ -41,8 +41,7 @@ public:
     void SetZoom(const QString &zoom);
 
     RichText::RichTextDocument *document() const { return m_doc.get(); }
-    // The page view; nullptr while the program has none.
-    QWidget *view() const { return m_view; }
+    RichText::PageView *view() const { return m_view; }
     int viewScrollPosition() const;
 
 protected:
@@ -57,7 +56,7 @@ private:
     QLabel *m_label = nullptr;
     QComboBox *m_zoom = nullptr;
     QPushButton *m_close = nullptr;
-    QWidget *m_view = nullptr;
+    RichText::PageView *m_view = nullptr;
     BookRenderer::StatusLine m_statusLine;
     QString m_lastError;
     int m_bookmarkPage = 0;

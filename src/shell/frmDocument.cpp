@@ -73,6 +73,8 @@ void frmDocument::LoadDocument(const QString &fileName)
     RtfReader reader;
     m_txt->suspendUpdates();
     reader.readFile(path, cursor, RtfReader::ReplaceDocument);
+    // Text on a white ground needs some room from the window's edges.
+    m_txt->document()->setDocumentMargin(12);
     m_txt->moveCursor(QTextCursor::Start);
     m_txt->resumeUpdates();
 }

@@ -167,7 +167,9 @@ void frmMain::Load()
     if (Global::BookCount < 2)
         m_buttonBar->ButtonVisible(CmdChangeBook, false);
     m_background->move(0, 0);
-    m_background->BackgroundImage(Global::TemplatePath + QStringLiteral("background.bmp"));
+    // The template's background would be replaced by the book's before the
+    // window is ever seen; LoadBook sets one or the other, so the picture is
+    // read only once on the way to the first window.
     LoadBook(true);
     SetHourglass(false);
 }

@@ -6,6 +6,7 @@
 
 #include "book/TextCoder.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "rendering/BookRenderer.h"
 #include "rendering/RenderedBook.h"
 #include "rendering/richtext/PageLayout.h"
@@ -156,7 +157,11 @@ class TestBookRenderer : public QObject {
     }
 
 private slots:
-    void initTestCase() { TestSupport::isolateHome(m_home); }
+    void initTestCase()
+    {
+        TestSupport::isolateHome(m_home);
+        FontSubstitutes::install();
+    }
     void cleanupTestCase() { delete m_book; }
 
     void bookWithoutAnswers()
@@ -359,6 +364,38 @@ private slots:
         QCOMPARE(n, expected.size());
     }
 
+    void headingsStayWithTheirText()
+    {
+        // Questions of three lines after answers of every length: some of
+        // them meet the foot of a page.
+        QList<Entry> entries;
+        for (int i = 0; i < 40; ++i) {
+            const QString title = QStringLiteral("Frage %1: ").arg(i) + QStringLiteral("Was war damals wichtig für dich? ").repeated(5);
+            entries.append({i % 10 == 0 ? QStringLiteral("Kapitel %1").arg(i / 10) : QString(), {}, i % 4 == 3 ? 2 : 1,
+                            i % 4 == 3 ? QStringLiteral("19%1\nEin Ereignis\nund noch eins").arg(50 + i) : title,
+                            QStringLiteral("Antwort. ").repeated(9 + i * 7 % 40)});
+        }
+        cBook book;
+        QVERIFY(makeBook(entries, book));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QVERIFY(pages > 10);
+        int headings = 0;
+        for (QTextBlock b = doc.document()->begin(); b.isValid() && b.next().isValid(); b = b.next()) {
+            const QString style = b.blockFormat().property(RichText::StyleNameProperty).toString();
+            if (style != QStringLiteral("Question") && !style.startsWith(QStringLiteral("History"))
+                && !style.startsWith(QStringLiteral("ChapterTitle")))
+                continue;
+            ++headings;
+            const int first = doc.pageOfPosition(b.position());
+            QCOMPARE(doc.pageOfPosition(b.position() + b.length() - 1), first);
+            QVERIFY2(doc.pageOfPosition(b.next().position()) == first, qPrintable(b.text().left(30)));
+        }
+        QVERIFY(headings > 60);
+    }
+
     void bookmarkPage()
     {
         // F1's long answer ends on the chapter's second page; F2 is
@@ -483,8 +520,8 @@ private slots:
 
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(rendered.PageCount()))), qPrintable(info));
-        // template.rtf: 9638 x 13606 twips, in whole points.
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+482 x 680 pts\\n"))), qPrintable(info));
+        // template.rtf: 9638 x 13606 twips.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+481.9 x 680.3 pts\\n"))), qPrintable(info));
         const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fonts.isEmpty());
         for (const QString &font : fonts)

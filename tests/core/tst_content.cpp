@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include <cmath>
@@ -46,7 +48,7 @@ const QStringList rendererStyles = {
 
 const QStringList publisherKeys = {QStringLiteral("Name"),        QStringLiteral("UploadServer"),
                                    QStringLiteral("ProductPage"), QStringLiteral("WebSite"),
-                                   QStringLiteral("SupportEmail"), QStringLiteral("SupportPhone"),
+                                   QStringLiteral("SupportMail"), QStringLiteral("SupportPhone"),
                                    QStringLiteral("SupportPhoneNote")};
 
 QString programPath(const QString &relative)
@@ -370,6 +372,25 @@ class TestContent : public QObject
 
     QTemporaryDir m_dir;
 
+    // The links as the help window sees them: the shown text of each link run
+    // and the address it carries.
+    static void checkEngineLinks(const RichText::RichTextDocument &doc)
+    {
+        QHash<QString, QString> links; // shown text -> address
+        for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const QString data = f.charFormat().stringProperty(RichText::FieldDataProperty);
+                if (!data.isEmpty())
+                    links[data] += f.text();
+            }
+        const QString mail = publisherValue(QStringLiteral("SupportMail"));
+        QCOMPARE(links.value(QStringLiteral("mailto:") + mail), mail);
+        const QString web = publisherValue(QStringLiteral("WebSite"));
+        QVERIFY2(links.contains(web), qPrintable(QStringList(links.keys()).join(QLatin1Char(' '))));
+        QVERIFY(!links.value(web).contains(QLatin1Char('@')));
+    }
+
 private slots:
     void templateFoldersHoldEveryFile_data()
     {
@@ -554,11 +575,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, book);
         RichText::RichTextDocument doc;
-        if (!loadRtf(doc, programPath(path)) && doc.lastError().contains(QStringLiteral("kein RTF-Leser")))
-            QSKIP("the RTF reader is not in this build yet");
-        QVERIFY2(doc.lastError().isEmpty(), qPrintable(doc.lastError()));
+        QVERIFY2(loadRtf(doc, programPath(path)), qPrintable(doc.lastError()));
         if (!book) {
             QVERIFY(doc.plainText().size() > 200);
+            if (path == QStringLiteral("help.rtf"))
+                checkEngineLinks(doc);
             return;
         }
         const RichText::PageSetup expected{9638, 13606, 1304, 1304, 1247, 1587};
@@ -581,9 +602,7 @@ private slots:
         QFETCH(QString, type);
         const QString folder = programPath(QStringLiteral("Template/%1/").arg(type));
         RichText::RichTextDocument doc;
-        if (!loadRtf(doc, folder + QStringLiteral("template.rtf")) && doc.lastError().contains(QStringLiteral("kein RTF-Leser")))
-            QSKIP("the RTF reader is not in this build yet");
-        QVERIFY2(doc.lastError().isEmpty(), qPrintable(doc.lastError()));
+        QVERIFY2(loadRtf(doc, folder + QStringLiteral("template.rtf")), qPrintable(doc.lastError()));
         QVERIFY2(loadRtf(doc, folder + QStringLiteral("titelei.rtf"), true), qPrintable(doc.lastError()));
         doc.insertPageBreak();
         doc.addFooter();
@@ -645,7 +664,7 @@ private slots:
             QVERIFY2(url.isValid() && url.scheme() == QStringLiteral("https") && !url.host().isEmpty(), key);
         }
         QVERIFY(!publisherValue(QStringLiteral("UploadServer")).endsWith(QLatin1Char('/')));
-        QVERIFY(publisherValue(QStringLiteral("SupportEmail")).contains(QLatin1Char('@')));
+        QVERIFY(publisherValue(QStringLiteral("SupportMail")).contains(QLatin1Char('@')));
         QCOMPARE(publisherValue(QStringLiteral("Name")), QStringLiteral("Verlano"));
 
         // The order code reads the same keys (its built-in fallbacks would
@@ -653,7 +672,7 @@ private slots:
         const PublisherConfig c = PublisherConfig::loadFrom(programPath(PublisherConfig::fileName()));
         QCOMPARE(c.UploadServer, publisherValue(QStringLiteral("UploadServer")));
         QCOMPARE(c.ProductPage, publisherValue(QStringLiteral("ProductPage")));
-        QCOMPARE(c.SupportEmail, publisherValue(QStringLiteral("SupportEmail")));
+        QCOMPARE(c.SupportEmail, publisherValue(QStringLiteral("SupportMail")));
         QCOMPARE(c.SupportPhone, publisherValue(QStringLiteral("SupportPhone")));
         QCOMPARE(c.SupportPhoneNote, publisherValue(QStringLiteral("SupportPhoneNote")));
     }
@@ -666,7 +685,7 @@ private slots:
         const auto root = parseFile(programPath(QStringLiteral("help.rtf")), &error);
         QVERIFY2(root, qPrintable(error));
         const QList<Link> links = hyperlinks(*root);
-        const QString mail = publisherValue(QStringLiteral("SupportEmail"));
+        const QString mail = publisherValue(QStringLiteral("SupportMail"));
         bool mailLink = false;
         bool webLink = false;
         for (const Link &l : links) {

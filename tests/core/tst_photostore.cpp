@@ -198,6 +198,8 @@ private slots:
         QTest::newRow("60 dpi png raised") << makePicture({200, 100}, "png", 60) << 72;
         QTest::newRow("300 dpi png kept") << makePicture({200, 100}, "png", 300) << 300;
         QTest::newRow("300 dpi jpeg kept") << makePicture({200, 100}, "jpg", 300) << 300;
+        QTest::newRow("300 dpi kept through the reduction") << makePicture({4000, 3000}, "jpg", 300) << 300;
+        QTest::newRow("300 dpi png kept through the reduction") << makePicture({3000, 2000}, "png", 300) << 300;
     }
     void resolution()
     {
@@ -251,6 +253,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("text named .jpg") << fixture(QStringLiteral("not-a-picture.jpg")) << "kein Bild";
         QTest::newRow("truncated jpeg") << fixture(QStringLiteral("truncated.jpg")) << "unvollständig";
+        QTest::newRow("jpeg of 5000 scans") << fixture(QStringLiteral("many-scans.jpg")) << "beschädigt";
+        QTest::newRow("truncated bmp") << fixture(QStringLiteral("truncated.bmp")) << "unvollständig";
+        QTest::newRow("truncated gif") << fixture(QStringLiteral("truncated.gif")) << "unvollständig";
         QTest::newRow("truncated png") << fixture(QStringLiteral("truncated.png")) << "beschädigt";
         QTest::newRow("3.6 gigapixels claimed") << fixture(QStringLiteral("hostile-dimensions.png")) << "zu groß";
         QTest::newRow("missing file") << m_dir.path() + QStringLiteral("/nothing.jpg") << "nicht gefunden";
@@ -295,6 +300,11 @@ private slots:
         QCOMPARE(part.sourceRect, QRect(60, 0, 60, 40));
         const Photo inner = part.cropped(QRect(10, 10, 20, 20));
         QCOMPARE(inner.sourceRect, QRect(70, 10, 20, 20));
+        // Refined, the part holds its own 60 × 40 pixels, all green.
+        Photo refined = part;
+        QCOMPARE(loader.Refine(refined), 1);
+        QCOMPARE(refined.image.size(), QSize(60, 40));
+        QVERIFY(qGreen(refined.image.pixel(1, 1)) > 200 && qRed(refined.image.pixel(1, 1)) < 60);
         const QString folder = newFolder();
         PhotoStore store;
         QCOMPARE(store.Store(part, folder, 1), 1);

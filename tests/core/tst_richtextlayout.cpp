@@ -53,6 +53,7 @@ private slots:
         // 36 points are 360 device pixels, whether Qt scales the length or not.
         QTest::newRow("top margin (scaled by Qt)") << QStringLiteral("top") << 360.0;
         QTest::newRow("bottom margin (scaled)") << QStringLiteral("bottom") << 360.0;
+        QTest::newRow("space after and before add up") << QStringLiteral("both") << 360.0;
         QTest::newRow("fixed line height (scaled)") << QStringLiteral("fixed") << 360.0;
         QTest::newRow("tab stop (scaled)") << QStringLiteral("tab") << 360.0;
         QTest::newRow("left margin (not scaled)") << QStringLiteral("left") << 360.0;
@@ -68,6 +69,8 @@ private slots:
         QTextBlockFormat f;
         if (what == QLatin1String("bottom"))
             f.setBottomMargin(36);
+        if (what == QLatin1String("both"))
+            f.setBottomMargin(12);
         if (what == QLatin1String("fixed"))
             f.setLineHeight(36, QTextBlockFormat::FixedHeight);
         if (what == QLatin1String("tab"))
@@ -89,6 +92,8 @@ private slots:
         QTextBlockFormat second;
         if (what == QLatin1String("top"))
             second.setTopMargin(36);
+        if (what == QLatin1String("both"))
+            second.setTopMargin(24);
         c.insertBlock(second);
         c.insertText(QStringLiteral("y"), Samples::font(12));
 
@@ -99,7 +104,7 @@ private slots:
         const QRectF r2 = dl->blockBoundingRect(first.next());
         const QTextLine line = first.layout()->lineAt(0);
         double measured = 0;
-        if (what == QLatin1String("top") || what == QLatin1String("bottom"))
+        if (what == QLatin1String("top") || what == QLatin1String("bottom") || what == QLatin1String("both"))
             measured = r2.top() - (r1.top() + line.height());
         else if (what == QLatin1String("fixed"))
             measured = r2.top() - r1.top();

@@ -263,6 +263,21 @@ private slots:
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
     }
 
+    void failedPreviewStillStoresThePhoto()
+    {
+        frmGetImage w;
+        QVERIFY(w.Init(Global::BookPath, 1, fixture(QStringLiteral("portrait.png"))));
+        w.show();
+        QVERIFY(QDir().mkpath(Global::BookPath + QStringLiteral("image-001-preview.jpg.tmp")));
+        QTest::mouseClick(button(&w, 0), Qt::LeftButton);
+        QCOMPARE(m_asked.size(), 1);
+        QCOMPARE(m_asked.first().style, 16);
+        QVERIFY(m_asked.first().text.startsWith(QStringLiteral("Fehler beim Speichern der Datei ") + Global::BookPath + QStringLiteral("image-001-preview.jpg.\r\n")));
+        QCOMPARE(w.Result(), 1);
+        QCOMPARE(w.ImageFile(), QStringLiteral("image-001.png"));
+        QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-001.png")));
+    }
+
     void layoutFollowsTheWindow()
     {
         frmGetImage w;
@@ -284,6 +299,23 @@ private slots:
             QCOMPARE(button(&w, i)->y(), top);
         QCOMPARE(button(&w, 2)->x(), 4);
         QVERIFY(ok->isDefault());
+    }
+
+    void viewFollowsTheWindowSize()
+    {
+        // 800 × 450 shows at actual size in a large window and fitted once
+        // the window is made as small as it goes.
+        frmGetImage w;
+        QVERIFY(w.Init(Global::BookPath, 1, makePicture({800, 450})));
+        w.show();
+        w.resize(1000, 700);
+        QVERIFY(!w.viewer()->fitToWindow());
+        QCOMPARE(w.viewer()->pictureRect().size(), QSizeF(800, 450));
+        w.resize(710, 530);
+        QVERIFY(w.viewer()->fitToWindow());
+        QVERIFY(w.viewer()->pictureRect().width() <= w.viewer()->width());
+        w.resize(1000, 700);
+        QVERIFY(!w.viewer()->fitToWindow());
     }
 
     void screenshot()
@@ -310,8 +342,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         drag(w.viewer(), {600, 80}, {1100, 450});
-        const QString out = QStringLiteral(KVENDO_TEST_BIN_DIR "/cropwindow.png");
-        QVERIFY(w.grab().save(out));
+        QVERIFY(w.grab().save(QStringLiteral(KVENDO_TEST_BIN_DIR "/cropwindow.png")));
+        QTest::mouseClick(button(&w, 2), Qt::LeftButton);
+        QVERIFY(w.grab().save(QStringLiteral(KVENDO_TEST_BIN_DIR "/cropwindow-cropped.png")));
     }
 };
 

@@ -6,9 +6,11 @@
 
 #include "book/TextCoder.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "controls/Twips.h"
 #include "rendering/PreviewCommand.h"
 #include "rendering/frmRender.h"
+#include "rendering/richtext/PageView.h"
 #include "rendering/richtext/RichTextDocument.h"
 #include "shell/Globals.h"
 #include "shell/IniFile.h"
@@ -25,10 +27,6 @@
 #include <QTest>
 #include <QTimer>
 
-#if __has_include("rendering/richtext/PageView.h")
-#include "rendering/richtext/PageView.h"
-#define HAVE_PAGE_VIEW 1
-#endif
 
 class TestFrmRender : public QObject {
     Q_OBJECT
@@ -102,6 +100,7 @@ private slots:
     void initTestCase()
     {
         TestSupport::isolateHome(m_home);
+        FontSubstitutes::install();
         Global::UserPath = m_home.path() + QStringLiteral("/user/");
         QVERIFY(QDir().mkpath(Global::UserPath));
         Dialogs::setResponder([this](const Dialogs::Request &r) {
@@ -180,11 +179,7 @@ private slots:
         int viewZoom = 0;
         const auto look = [&](frmRender &window) {
             zoom = window.Zoom();
-#ifdef HAVE_PAGE_VIEW
-            viewZoom = static_cast<RichText::PageView *>(window.view())->zoom();
-#else
-            viewZoom = zoom.toInt();
-#endif
+            viewZoom = window.view()->zoom();
         };
         QVERIFY(runPreview(book, look));
         QCOMPARE(zoom, shown);
@@ -255,8 +250,10 @@ private slots:
         QVERIFY(makeBook(12, 1, false, book));
         book.SetSingleBookmark(9);
         int scroll = -1, expected = -2, page = 0;
+        double twipsPerPixel = 0;
         QVERIFY(runPreview(book, [&](frmRender &window) {
             scroll = window.viewScrollPosition();
+            twipsPerPixel = 1.0 / window.view()->pixelsPerTwip();
             page = window.BookmarkPage();
             RichText::RichTextDocument *doc = window.document();
             const int title = doc->document()->toRawText().indexOf(QStringLiteral("Frage 9"));
@@ -265,9 +262,8 @@ private slots:
             expected = doc->caretLineTop() - 600;
         }));
         QVERIFY(page > 4);
-#ifdef HAVE_PAGE_VIEW
-        QCOMPARE(scroll, expected);
-#endif
+        // The view scrolls by whole pixels.
+        QVERIFY2(qAbs(scroll - expected) < twipsPerPixel, qPrintable(QStringLiteral("%1 %2").arg(scroll).arg(expected)));
     }
 
     void failedRendering()

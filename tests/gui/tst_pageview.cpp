@@ -110,9 +110,13 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QSignalSpy scrolled(&view, &PageView::scrollPositionChanged);
-        view.setScrollPosition(20000);
-        QVERIFY(qAbs(view.scrollPosition() - 20000) <= 2 / view.pixelsPerTwip());
+        view.setScrollPosition(20003);
+        QCOMPARE(view.scrollPosition(), 20003); // as set, though the bar holds whole pixels
         QCOMPARE(scrolled.count(), 1);
+        QCOMPARE(scrolled.at(0).at(0).toInt(), 20003);
+        view.setScrollPosition(20003);
+        QCOMPARE(scrolled.count(), 1);
+        view.setScrollPosition(20000);
         view.setZoom(200);
         QCOMPARE(view.zoom(), 200);
         QVERIFY(qAbs(view.scrollPosition() - 20000) <= 2 / view.pixelsPerTwip());

@@ -2,12 +2,13 @@
 
 #include "book/Dos.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
 #include "rendering/RenderedBook.h"
 #include "shell/Globals.h"
 #include "shell/StrRes.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 // Renders a book folder headless exactly as the order command does and
 // writes the PDF that the upload would send.
@@ -19,8 +20,10 @@ static ToolRegistration reg{ToolCommand{
             err << "usage: kvendo-tool render BOOKFOLDER OUT.pdf\n";
             return 1;
         }
-        Global::BookPath = Dos::AddBackslash(QDir(args.at(0)).absolutePath());
-        const QString pdf = QFileInfo(args.at(1)).absoluteFilePath();
+        const QDir start(qApp->property("startDirectory").toString());
+        Global::BookPath = Dos::AddBackslash(QDir(start.absoluteFilePath(args.at(0))).absolutePath());
+        const QString pdf = start.absoluteFilePath(args.at(1));
+        FontSubstitutes::install();
         cBook book;
         if (!book.BookOpen()) {
             err << MessageWithDetail(100, book.LastError()) << '\n';

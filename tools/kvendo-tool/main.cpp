@@ -32,10 +32,14 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The start routine makes the program folder current; commands resolve
-    // relative paths from the command line against the caller's folder.
-    app.setProperty("startDirectory", QDir::currentPath());
+    // The start routine makes the program folder current, which the window
+    // program wants; the tool goes back so that relative paths on its command
+    // line mean what the caller meant. The program's own files are reached
+    // through AppPath, never through the current folder.
+    const QString startDirectory = QDir::currentPath();
+    app.setProperty("startDirectory", startDirectory);
     AppStart::initHeadless();
+    QDir::setCurrent(startDirectory);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

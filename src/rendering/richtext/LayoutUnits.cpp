@@ -111,13 +111,31 @@ void convertForLayout(QTextDocument *doc)
 {
     QTextCursor c(doc);
     c.beginEditBlock();
+    // Word processors put the space after one paragraph and the space before
+    // the next one both between them; Qt takes only the larger of the two. So
+    // the space after moves onto the next paragraph's space before, where
+    // both are in the same flow.
+    double carried = 0;
+    const QTextFrame *carriedIn = nullptr;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat before = b.blockFormat();
-        const QTextBlockFormat after = convertBlock(before);
-        if (after != before) {
-            c.setPosition(b.position());
-            c.setBlockFormat(after);
+        QTextBlockFormat after = convertBlock(before);
+        c.setPosition(b.position());
+        const QTextFrame *frame = c.currentFrame();
+        const QTextBlock next = b.next();
+        if (carried > 0 && frame == carriedIn)
+            after.setTopMargin(after.topMargin() + carried);
+        carried = 0;
+        if (next.isValid() && after.bottomMargin() > 0) {
+            QTextCursor n(next);
+            if (n.currentFrame() == frame) {
+                carried = after.bottomMargin();
+                carriedIn = frame;
+                after.setBottomMargin(0);
+            }
         }
+        if (after != before)
+            c.setBlockFormat(after);
     }
     for (QTextFrame *child : doc->rootFrame()->childFrames())
         convertFrame(child);

@@ -152,7 +152,8 @@ int PageLayout::moveOneKeepWithNext(int fromLine)
     for (int i = fromLine; i + 1 < m_lines.size(); ++i) {
         const Line &last = m_lines[i];
         const Line &next = m_lines[i + 1];
-        if (last.block == next.block || next.page == last.page)
+        // A keep-with-next paragraph split by the page end counts too.
+        if (next.page == last.page)
             continue;
         QTextBlock b = m_doc->findBlockByNumber(last.block);
         if (!b.blockFormat().boolProperty(KeepWithNextProperty))

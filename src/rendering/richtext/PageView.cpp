@@ -62,19 +62,32 @@ void PageView::setZoom(int percent)
         return;
     const int top = scrollPosition();
     m_zoom = percent;
+    m_settingScroll = true;
     updateScrollBars();
+    m_settingScroll = false;
     setScrollPosition(top);
     viewport()->update();
 }
 
 int PageView::scrollPosition() const
 {
+    if (m_scrollTwips >= 0)
+        return m_scrollTwips;
     return qRound(verticalScrollBar()->value() / pixelsPerTwip());
 }
 
 void PageView::setScrollPosition(int twips)
 {
-    verticalScrollBar()->setValue(qRound(qMax(0, twips) * pixelsPerTwip()));
+    QScrollBar *v = verticalScrollBar();
+    const int wanted = qRound(qMax(0, twips) * pixelsPerTwip());
+    const int before = scrollPosition();
+    m_settingScroll = true;
+    v->setValue(wanted);
+    m_settingScroll = false;
+    // Past the end the view stops at its last position.
+    m_scrollTwips = v->value() == wanted ? qMax(0, twips) : -1;
+    if (scrollPosition() != before)
+        emit scrollPositionChanged(scrollPosition());
 }
 
 void PageView::setScrollBars(ScrollBars bars)
@@ -128,6 +141,9 @@ void PageView::resizeEvent(QResizeEvent *event)
 void PageView::scrollContentsBy(int, int)
 {
     viewport()->update();
+    if (m_settingScroll)
+        return; // setScrollPosition reports the exact position itself
+    m_scrollTwips = -1;
     emit scrollPositionChanged(scrollPosition());
 }
 

@@ -72,6 +72,10 @@ private:
     int m_zoom = 100;
     ScrollBars m_scrollBars = ScrollBars::Vertical;
     bool m_overField = false;
+    // The position last set, in twips: the scroll bar holds whole pixels,
+    // and reading back what was set must give what was set.
+    int m_scrollTwips = -1;
+    bool m_settingScroll = false;
 };
 
 }

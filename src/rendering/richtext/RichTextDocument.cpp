@@ -5,9 +5,7 @@
 #include "PageLayout.h"
 #include "PdfWriter.h"
 
-#if __has_include("rendering/rtf/RtfReader.h")
 #include "rendering/rtf/RtfReader.h"
-#endif
 
 #include <QBuffer>
 #include <QClipboard>
@@ -112,7 +110,6 @@ bool RichTextDocument::loadOwn(const QString &path)
 
 bool RichTextDocument::loadRtf(const QString &path, bool insertAtCaret)
 {
-#if __has_include("rendering/rtf/RtfReader.h")
     RtfReader reader;
     if (insertAtCaret) {
         // One undo step, so a file that fails half-way is taken out again;
@@ -149,10 +146,6 @@ bool RichTextDocument::loadRtf(const QString &path, bool insertAtCaret)
     attachDocument();
     emit changed();
     return true;
-#else
-    Q_UNUSED(insertAtCaret)
-    return fail(QStringLiteral("Die RTF-Datei \"%1\" kann nicht gelesen werden: kein RTF-Leser.").arg(path));
-#endif
 }
 
 bool RichTextDocument::save(const QString &path, Format format)

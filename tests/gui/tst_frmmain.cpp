@@ -1,0 +1,534 @@
+#include "TestSupport.h"
+
+#include "book/BookCreation.h"
+#include "book/cBook.h"
+#include "book/frmList.h"
+#include "controls/FontSubstitutes.h"
+#include "controls/Twips.h"
+#include "controls/ctlBackground.h"
+#include "controls/ctlButtonBar.h"
+#include "controls/ctlEdit.h"
+#include "controls/ctlFoto.h"
+#include "shell/AppStart.h"
+#include "shell/Globals.h"
+#include "shell/IniFile.h"
+#include "shell/InstanceGuard.h"
+#include "shell/MessageBox.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+// The main window driven as a user would: typing, keys, buttons, menus and
+// the modal windows of its commands, with every message box answered here.
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_homePath;
+    struct Shown {
+        QString text;
+        int style;
+    };
+    QList<Shown> m_messages;
+    QList<int> m_answers; // codes for the next message boxes; 1 when none left
+    QDateTime m_now;
+
+    static QString templates() { return TestSupport::fixturePath(QStringLiteral("program/Template/")); }
+    static QByteArray read(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static QString bookFile() { return Global::BookPath + QStringLiteral("content.xml"); }
+    static void onNextModal(std::function<void(QWidget *)> action)
+    {
+        QTimer::singleShot(0, [action] {
+            QWidget *w = QApplication::activeModalWidget();
+            QVERIFY(w);
+            action(w);
+        });
+    }
+    static void onNextPopup(std::function<void(QMenu *)> action)
+    {
+        QTimer::singleShot(0, [action] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            action(menu);
+        });
+    }
+    static void choose(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions()) {
+            if (a->text() == text) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        QFAIL("menu item not found");
+    }
+    QString createBook(const QString &name)
+    {
+        QString folder, error;
+        BookCreation::CreateBookFolder(1, name, folder, error);
+        return folder;
+    }
+    std::unique_ptr<frmMain> openMain(const frmMain::Commands &commands = {})
+    {
+        auto main = std::make_unique<frmMain>(nullptr, commands);
+        main->setClock([this] { return m_now; });
+        main->Load();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        if (!QTest::qWaitForWindowActive(main.get()))
+            qWarning("main window not active");
+        return main;
+    }
+    static void type(const QString &text)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClicks(focus, text);
+    }
+    static void key(int k)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key(k));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_homePath = TestSupport::isolateHome(m_home);
+        FontSubstitutes::install();
+        Dialogs::setResponder([this](const Dialogs::Request &r) {
+            m_messages.append({r.text, r.style});
+            return Dialogs::Answer{m_answers.isEmpty() ? 1 : m_answers.takeFirst(), QString()};
+        });
+    }
+    void init()
+    {
+        m_messages.clear();
+        m_answers.clear();
+        m_now = QDateTime(QDate(2026, 5, 1), QTime(10, 0), Qt::UTC);
+        Global::AppPath = TestSupport::fixturePath(QStringLiteral("program/"));
+        Global::TemplatePath = templates();
+        Global::UserPath = m_homePath + QStringLiteral("/Documents/Kvendo/");
+        Global::BooksPath = Global::UserPath + QStringLiteral("Books/");
+        Global::Closing = false;
+        Global::StartBookPath.clear();
+        Global::StartContentIndex = 0;
+        QDir(Global::UserPath).removeRecursively();
+        QDir().mkpath(Global::BooksPath);
+        Global::BookPath = createBook(QStringLiteral("Anna"));
+        Global::BookCount = 1;
+    }
+
+    void layoutConstants_data()
+    {
+        QTest::addColumn<double>("W");
+        QTest::addColumn<double>("H");
+        QTest::addColumn<QList<double>>("expected"); // editor x, y, w, h; photo x
+        QTest::newRow("wide: editor centred") << 16000.0 << 9000.0 << QList<double>{4220, 300, 8025, 8400, 12545};
+        QTest::newRow("high: height capped") << 9000.0 << 12000.0 << QList<double>{2760, 1000, 3945, 10000, 7005};
+        QTest::newRow("design") << 13365.0 << 10440.0 << QList<double>{2902, 300, 8025, 9840, 11227};
+        QTest::newRow("halves 0.5: to even 0") << 13081.0 << 10601.0 << QList<double>{2760, 300, 8025, 10000, 11085};
+        QTest::newRow("halves 1.5: to even 2") << 13083.0 << 10603.0 << QList<double>{2762, 302, 8025, 10000, 11087};
+    }
+    void layoutConstants()
+    {
+        QFETCH(double, W);
+        QFETCH(double, H);
+        QFETCH(QList<double>, expected);
+        const frmMain::Placement p = frmMain::Layout(W, H);
+        QCOMPARE(p.editorLeft, expected[0]);
+        QCOMPARE(p.editorTop, expected[1]);
+        QCOMPARE(p.editorWidth, expected[2]);
+        QCOMPARE(p.editorHeight, expected[3]);
+        QCOMPARE(p.fotoLeft, expected[4]);
+        QCOMPARE(p.fotoTop, p.editorTop);
+    }
+
+    void openBookAndWindow()
+    {
+        auto main = openMain();
+        QCOMPARE(main->windowTitle(), QStringLiteral("Oma Anna, kvendo"));
+        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 1 von 45"));
+        QVERIFY(main->ButtonBar()->ButtonEnabled(0));
+        QVERIFY(!main->ButtonBar()->ButtonEnabled(1));
+        for (int i = 2; i <= 10; ++i)
+            QVERIFY(main->ButtonBar()->ButtonEnabled(i));
+        QVERIFY(!main->ButtonBar()->ButtonVisible(8));
+        QVERIFY(main->AutoSaveTimer()->isActive());
+        QCOMPARE(main->AutoSaveTimer()->interval(), 1000);
+        QCOMPARE(main->Background()->BackgroundImage(), Global::BookPath + QStringLiteral("background.bmp"));
+        QCOMPARE(main->minimumSize(), QSize(750, 630));
+        // Shadows sit 3 pixels right of and below what they shade.
+        const QWidget *shadow0 = main->findChild<QWidget *>(QStringLiteral("Shadow0"));
+        QCOMPARE(shadow0->geometry(), main->Editor()->geometry().translated(3, 3));
+        const QWidget *shadow1 = main->findChild<QWidget *>(QStringLiteral("Shadow1"));
+        QCOMPARE(shadow1->geometry(), main->Foto()->geometry().translated(3, 3));
+        QCOMPARE(main->Foto()->size(), QSize(Twips::toPixelsX(1695), Twips::toPixelsY(1695)));
+        QVERIFY(main->grab().save(QDir::tempPath() + QStringLiteral("/kvendo-frmMain.png")));
+        main->showMaximized();
+        QTest::qWait(50);
+        QVERIFY(main->grab().save(QDir::tempPath() + QStringLiteral("/kvendo-frmMain-max.png")));
+        QVERIFY(main->Editor()->width() <= Twips::toPixelsX(8025));
+    }
+
+    void answerSavedWhenMovingOn()
+    {
+        auto main = openMain();
+        type(QStringLiteral("Im Sommer 1950."));
+        key(Qt::Key_F3);
+        QCOMPARE(main->CurrentIndex(), 2);
+        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 2 von 45"));
+        QVERIFY(main->ButtonBar()->ButtonEnabled(1));
+        QVERIFY(read(bookFile()).contains("<answer>Im Sommer 1950.</answer>"));
+
+        // Back and on again without a change: the file is not written.
+        const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        QFile f(bookFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        f.close();
+        key(Qt::Key_F2);
+        QCOMPARE(main->CurrentIndex(), 1);
+        main->RunCommand(frmMain::CmdNext);
+        QCOMPARE(main->CurrentIndex(), 2);
+        QCOMPARE(QFileInfo(bookFile()).lastModified().toUTC(), old);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void autoSaveAfterSixtySeconds()
+    {
+        auto main = openMain();
+        type(QStringLiteral("Erste Zeile"));
+        m_now = m_now.addSecs(59);
+        main->AutoSaveTick();
+        QVERIFY(!read(bookFile()).contains("Erste Zeile"));
+        m_now = m_now.addSecs(2);
+        main->AutoSaveTick();
+        QVERIFY(read(bookFile()).contains("<answer>Erste Zeile</answer>"));
+        QCOMPARE(main->CurrentIndex(), 1);
+        QCOMPARE(main->NextAutoSave(), m_now.addSecs(60));
+        QVERIFY(main->AutoSaveTimer()->isActive());
+    }
+
+    void lastQuestionShows130()
+    {
+        Global::StartBookPath = Global::BookPath;
+        Global::StartContentIndex = 45;
+        auto main = openMain();
+        QCOMPARE(main->CurrentIndex(), 45);
+        QVERIFY(main->ButtonBar()->ButtonEnabled(0));
+        key(Qt::Key_F3);
+        QCOMPARE(main->CurrentIndex(), 45);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].style, 64);
+        QVERIFY(m_messages[0].text.startsWith(QStringLiteral("Sie haben es geschafft - dies war die letzte Frage des Buches!")));
+    }
+
+    void brokenBookLeavesNoneState()
+    {
+        const QByteArray broken("<book><content><question>");
+        QVERIFY(QFile::remove(bookFile()));
+        QFile f(bookFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+        f.close();
+        auto main = openMain();
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].style, 16);
+        QVERIFY(m_messages[0].text.startsWith(QStringLiteral("Fehler beim Einlesen des Buches.\r\n")));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Kvendo"));
+        QVERIFY(!main->BookIsOpen());
+        QCOMPARE(main->CurrentIndex(), 0);
+        QCOMPARE(main->ButtonBar()->StatusText(), QString());
+        QVERIFY(!main->AutoSaveTimer()->isActive());
+        QVERIFY(!main->Editor()->isEnabled());
+        QCOMPARE(main->Background()->BackgroundImage(), templates() + QStringLiteral("background.bmp"));
+        for (int i = 0; i <= 6; ++i)
+            QVERIFY2(!main->ButtonBar()->ButtonEnabled(i), qPrintable(QString::number(i)));
+        for (int i = 7; i <= 10; ++i)
+            QVERIFY(main->ButtonBar()->ButtonEnabled(i));
+        // The photo frame's click and the keys do nothing; closing leaves the file alone.
+        emit main->Foto()->Click();
+        QTest::keyClick(main.get(), Qt::Key_F3);
+        QTest::keyClick(main.get(), Qt::Key_F1); // help still works: no help window in this test
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        main->close();
+        QCOMPARE(read(bookFile()), broken);
+        QCOMPARE(ReadSetting(QStringLiteral("LastBookPath")), QString());
+        QCOMPARE(ReadSetting(QStringLiteral("ContentIndex")), QString());
+    }
+
+    void secondBookShowsChangeBook()
+    {
+        auto main = openMain();
+        type(QStringLiteral("Noch im alten Buch"));
+        onNextModal([](QWidget *w) {
+            QCOMPARE(w->objectName(), QStringLiteral("frmBookNew"));
+            QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral("Berta"));
+            w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
+        });
+        const QString first = Global::BookPath;
+        main->RunCommand(frmMain::CmdNewBook);
+        QVERIFY(read(first + QStringLiteral("content.xml")).contains("<answer>Noch im alten Buch</answer>"));
+        QCOMPARE(Global::BookCount, 2);
+        QCOMPARE(Global::BookPath, Global::BooksPath + QStringLiteral("Oma Berta/"));
+        QVERIFY(main->ButtonBar()->ButtonVisible(8));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Oma Berta, kvendo"));
+        QCOMPARE(main->CurrentIndex(), 1);
+
+        // Changing back offers only the other book.
+        onNextModal([](QWidget *w) {
+            QCOMPARE(w->objectName(), QStringLiteral("frmBookSelect"));
+            w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
+        });
+        main->RunCommand(frmMain::CmdChangeBook);
+        QCOMPARE(Global::BookPath, first);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Oma Anna, kvendo"));
+    }
+
+    void questionListJumpsTo40()
+    {
+        auto main = openMain();
+        bool closeRefused = false;
+        onNextModal([&main, &closeRefused](QWidget *w) {
+            auto *list = qobject_cast<frmList *>(w);
+            QVERIFY(list);
+            // While the command runs the main window neither closes nor moves on.
+            main->close();
+            closeRefused = main->isVisible();
+            main->RunCommand(frmMain::CmdNext);
+            QTreeWidget *tree = list->list();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                if ((*it)->data(0, frmList::IndexRole).toInt() == 40 && (*it)->data(0, frmList::LevelRole).toInt() == 1)
+                    tree->setCurrentItem(*it);
+            }
+            list->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        main->RunCommand(frmMain::CmdList);
+        QVERIFY(closeRefused);
+        QCOMPARE(main->CurrentIndex(), 40);
+        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 40 von 45"));
+        QVERIFY(!ReadSetting(QStringLiteral("WindowPosList")).isEmpty());
+        QVERIFY(main->ButtonBar()->Enabled());
+    }
+
+    void closeAndRestartAtTheSameQuestion()
+    {
+        {
+            auto main = openMain();
+            for (int i = 0; i < 4; ++i)
+                main->RunCommand(frmMain::CmdNext);
+            type(QStringLiteral("Zuletzt getippt"));
+            main->RunCommand(frmMain::CmdClose);
+            QTRY_VERIFY(!main->isVisible());
+            QVERIFY(Global::Closing);
+        }
+        QVERIFY(read(bookFile()).contains("<answer>Zuletzt getippt</answer>"));
+        QCOMPARE(ReadSetting(QStringLiteral("LastBookPath")), Global::BooksPath + QStringLiteral("Oma Anna"));
+        QCOMPARE(ReadSetting(QStringLiteral("ContentIndex")), QStringLiteral("5"));
+        QVERIFY(!ReadSetting(QStringLiteral("WindowPosMain")).isEmpty());
+
+        Global::Closing = false;
+        AppStart::ReadStartSettings();
+        const QString rect = ReadSetting(QStringLiteral("WindowPosMain"));
+        auto again = openMain();
+        QCOMPARE(again->CurrentIndex(), 5);
+        // Back at the same outer rectangle, not grown by its frame.
+        again->close();
+        QCOMPARE(ReadSetting(QStringLiteral("WindowPosMain")), rect);
+    }
+
+    void closingWhileMaximisedKeepsTheRectangle()
+    {
+        WriteSetting(QStringLiteral("WindowPosMain"), QStringLiteral("100,100,1000,800"));
+        auto main = openMain();
+        main->showMaximized();
+        main->close();
+        QCOMPARE(ReadSetting(QStringLiteral("WindowPosMain")), QStringLiteral("100,100,1000,800"));
+    }
+
+    void failedLastSaveAsksBeforeClosing()
+    {
+        auto main = openMain();
+        type(QStringLiteral("Wichtig"));
+        // The save's temporary file cannot be made while a folder has its name.
+        QVERIFY(QDir().mkdir(Global::BookPath + QStringLiteral("content.tmp")));
+        m_answers = {1, 7}; // message 105, then "No, do not quit"
+        main->close();
+        QVERIFY(main->isVisible());
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY(m_messages[0].text.startsWith(QStringLiteral("Fehler beim Speichern des Buches.")));
+        QVERIFY(!Global::Closing);
+        QVERIFY(QDir().rmdir(Global::BookPath + QStringLiteral("content.tmp")));
+        main->close();
+        QVERIFY(!main->isVisible());
+        QVERIFY(read(bookFile()).contains("<answer>Wichtig</answer>"));
+    }
+
+    void commandMenuOnTheMenuKey()
+    {
+        auto main = openMain();
+        QStringList items;
+        QList<bool> enabled;
+        QPoint at;
+        onNextPopup([&](QMenu *menu) {
+            at = menu->pos();
+            for (QAction *a : menu->actions()) {
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                enabled << a->isEnabled();
+            }
+            choose(menu, QStringLiteral("&Alle Fragen"));
+            onNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        });
+        key(Qt::Key_Menu);
+        QCOMPARE(items, (QStringList{QStringLiteral("&Nächste Frage\tF3"), QStringLiteral("&Vorherige Frage\tF2"), QStringLiteral("&Alle Fragen"), QStringLiteral("-"),
+                                     QStringLiteral("&Foto hinzufügen"), QStringLiteral("&Cover bearbeiten"), QStringLiteral("-"),
+                                     QStringLiteral("&Druckvorschau"), QStringLiteral("&Buch drucken"), QStringLiteral("-"),
+                                     QStringLiteral("Ne&ues Buch"), QStringLiteral("Buch &wechseln"), QStringLiteral("-"),
+                                     QStringLiteral("&Hilfe\tF1"), QStringLiteral("-"), QStringLiteral("B&eenden")}));
+        QVERIFY(!enabled[1]);                  // question 1: no previous question
+        QVERIFY(enabled[11]);                  // "Buch wechseln" although its button is hidden
+        QVERIFY(!main->ButtonBar()->ButtonVisible(8));
+        QCOMPARE(at, main->ButtonBar()->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(!ReadSetting(QStringLiteral("WindowPosList")).isEmpty()); // the chosen command ran
+        QVERIFY(main->ButtonBar()->Enabled());
+    }
+
+    void photoCommand()
+    {
+        QStringList picked; // what selectImage hands back, one per call
+        frmMain::Commands commands;
+        commands.selectImage = [&picked](QWidget *, QString &file) {
+            if (picked.isEmpty())
+                return false;
+            file = picked.takeFirst();
+            QImage photo(40, 30, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            return photo.save(Global::BookPath + file);
+        };
+        auto main = openMain(commands);
+
+        // No photo yet: straight to the selection; the book is written.
+        picked = {QStringLiteral("image-001.jpg")};
+        emit main->Foto()->Click();
+        QVERIFY(read(bookFile()).contains("<image>image-001.jpg</image>"));
+        QCOMPARE(main->Foto()->shownFile(), Global::BookPath + QStringLiteral("image-001.jpg"));
+        QFile(Global::BookPath + QStringLiteral("image-001-preview.jpg")).open(QIODevice::WriteOnly);
+
+        // Replace, but No to message 133: the old photo stays.
+        m_answers = {7};
+        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
+        main->RunCommand(frmMain::CmdPhoto);
+        QCOMPARE(m_messages.last().style, 52);
+        QVERIFY(m_messages.last().text.startsWith(QStringLiteral("Sie haben bereits ein Bild ausgewählt.")));
+        // Yes, then nothing chosen: still the old photo.
+        m_answers = {6};
+        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
+        main->RunCommand(frmMain::CmdPhoto);
+        QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
+        QVERIFY(read(bookFile()).contains("<image>image-001.jpg</image>"));
+        // Yes and a new photo: the old files go.
+        m_answers = {6};
+        picked = {QStringLiteral("image-002.png")};
+        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
+        main->RunCommand(frmMain::CmdPhoto);
+        QVERIFY(read(bookFile()).contains("<image>image-002.png</image>"));
+        QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
+        QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001-preview.jpg")));
+        // Remove.
+        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto entfernen")); });
+        main->RunCommand(frmMain::CmdPhoto);
+        QVERIFY(read(bookFile()).contains("<image></image>"));
+        QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-002.png")));
+        QCOMPARE(main->Foto()->shownFile(), QString());
+    }
+
+    void commandsOfOtherWindows_data()
+    {
+        QTest::addColumn<int>("coverResult");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("cover OK: the book is written") << 1 << true;
+        QTest::newRow("cover cancelled: nothing written") << 2 << false;
+    }
+    void commandsOfOtherWindows()
+    {
+        QFETCH(int, coverResult);
+        QFETCH(bool, written);
+        QStringList ran;
+        frmMain::Commands commands;
+        commands.editCover = [&](QWidget *owner, cBook &book) {
+            ran << QStringLiteral("cover");
+            book.SetCoverName(QStringLiteral("Anna Muster"));
+            return coverResult;
+        };
+        commands.showHelp = [&](QWidget *) { ran << QStringLiteral("help"); };
+        commands.showPreview = [&](frmMain &) { ran << QStringLiteral("preview"); };
+        commands.orderBook = [&](frmMain &) { ran << QStringLiteral("order"); };
+        auto main = openMain(commands);
+        const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        QFile f(bookFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        f.close();
+        // The buttons, as a click reports them, and F1.
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdCover);
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdPreview);
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdOrder);
+        key(Qt::Key_F1);
+        QCOMPARE(ran, (QStringList{QStringLiteral("cover"), QStringLiteral("preview"), QStringLiteral("order"), QStringLiteral("help")}));
+        QCOMPARE(QFileInfo(bookFile()).lastModified().toUTC() != old, written);
+        QCOMPARE(read(bookFile()).contains("Anna Muster"), written);
+    }
+
+    void focusGoesToTheAnswer()
+    {
+        auto main = openMain();
+        main->ButtonBar()->setFocusPolicy(Qt::StrongFocus);
+        main->ButtonBar()->setFocus();
+        QTRY_VERIFY(main->Editor()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void secondStartActivatesTheWindow()
+    {
+        InstanceGuard guard;
+        QVERIFY(guard.tryAcquire());
+        frmMain main(&guard);
+        main.Load();
+        main.show();
+        main.showMinimized();
+        QTRY_VERIFY(main.isMinimized());
+        QProcess second;
+        second.start(TestSupport::binPath(QStringLiteral("kvendo")));
+        // The second process must not wait for us while we wait for it.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 15000);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(!main.isMinimized());
+        QVERIFY(main.isVisible());
+        main.close();
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
