@@ -1,5 +1,6 @@
 #include "BookRenderer.h"
 
+#include "BookFonts.h"
 #include "book/Dos.h"
 #include "book/cBook.h"
 #include "rendering/richtext/RichTextDocument.h"
@@ -208,6 +209,7 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_folder = Dos::AddBackslash(m_bookPath.isEmpty() ? Global::BookPath : m_bookPath);
     const QString tmpFile = m_folder + QStringLiteral("tmp.tx");
 
+    BookFonts::Register();
     TemporaryFile tmpGuard(tmpFile);
     SuspendedUpdates suspended(m_doc);
     if (!m_doc->load(m_folder + QStringLiteral("template.rtf"), RichTextDocument::Format::Rtf))

@@ -1,6 +1,7 @@
 #include "ToolCommand.h"
 
 #include "controls/FontSubstitutes.h"
+#include "rendering/BookFonts.h"
 #include "rendering/richtext/RichTextDocument.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ static ToolRegistration reg{ToolCommand{
         const QString in = start.absoluteFilePath(args.at(0));
         const QString pdf = start.absoluteFilePath(args.at(1));
         FontSubstitutes::install();
+        BookFonts::Register();
         RichText::RichTextDocument doc;
         if (!doc.load(in, RichText::RichTextDocument::Format::Rtf)) {
             err << doc.lastError() << '\n';
