@@ -1,6 +1,7 @@
 #include "book/Dos.h"
 #include "rendering/richtext/RichTextDocument.h"
 #include "book/cBook.h"
+#include "rendering/BookFonts.h"
 #include "shell/Globals.h"
 #include "shell/IniFile.h"
 #include "upload/PublisherConfig.h"
@@ -744,18 +745,23 @@ private slots:
         }
     }
 
-    // The book typeface travels with the program, so every machine lays the
-    // book out alike and the PDF embeds it.
+    // The book typeface travels with the program and is registered from its
+    // folder, so every machine lays the book out alike and the PDF embeds it,
+    // also where the system has no such font installed.
     void bookTypefaceIsInTheProgramFolder()
     {
         const QString file = programPath(QStringLiteral("fonts/CharisSIL-Regular.ttf"));
         if (!QFileInfo::exists(file))
             QSKIP("fonts-sil-charis is not installed on this machine");
-        const int id = QFontDatabase::addApplicationFont(file);
-        QVERIFY(id >= 0);
-        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Charis SIL")});
         for (const char *face : {"Bold", "Italic", "BoldItalic"})
             QVERIFY(QFileInfo::exists(programPath(QStringLiteral("fonts/CharisSIL-%1.ttf").arg(QLatin1String(face)))));
+        Global::AppPath = programPath(QString());
+        QCOMPARE(BookFonts::Register(), 4);
+        QCOMPARE(BookFonts::Register(), 4); // once per process
+        QStringList families;
+        for (int id = 0; id < 4; ++id)
+            families += QFontDatabase::applicationFontFamilies(id);
+        QVERIFY2(families.count(QStringLiteral("Charis SIL")) == 4, qPrintable(families.join(u',')));
     }
 };
 
