@@ -403,6 +403,32 @@ private slots:
         QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
     }
 
+    // Without --pdf the tool renders the book as the order command does and
+    // sends that PDF; the renderer's temporary file does not stay behind.
+    void toolRendersTheBook()
+    {
+        openFixtureBook();
+        const QStringList layout{QStringLiteral("template.rtf"), QStringLiteral("titelei.rtf"), QStringLiteral("intro.rtf")};
+        for (const QString &name : layout)
+            QVERIFY(Dos::FileCopyTo(TestSupport::binPath(QStringLiteral("Template/Oma/")) + name, Global::BookPath + name));
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.status = 200;
+        server.body = QByteArrayLiteral("<result><status>ok</status></result>");
+        QProcess tool;
+        tool.start(TestSupport::binPath(QStringLiteral("kvendo-tool")),
+                   {QStringLiteral("upload"), Global::BookPath, QStringLiteral("--email"), QStringLiteral("a@example.com"),
+                    QStringLiteral("--cover"), QStringLiteral("softcover"), QStringLiteral("--server"), server.baseAddress()});
+        QTRY_VERIFY_WITH_TIMEOUT(tool.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(server.parts.size(), 3);
+        QVERIFY(server.parts.first().data.startsWith("%PDF-"));
+        QStringList expected{QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")};
+        expected += layout;
+        expected.sort();
+        QCOMPARE(filesIn(Global::BookPath), expected);
+    }
+
     void publisherSettings()
     {
         const PublisherConfig defaults = PublisherConfig::loadFrom(m_dir.path() + QStringLiteral("/none.ini"));

@@ -2,6 +2,8 @@
 
 #include "book/Dos.h"
 #include "book/cBook.h"
+#include "controls/FontSubstitutes.h"
+#include "rendering/RenderedBook.h"
 #include "shell/Globals.h"
 #include "shell/StrRes.h"
 #include "upload/EmailAddressCheck.h"
@@ -70,14 +72,25 @@ static ToolRegistration reg{ToolCommand{
         cBook book;
         if (!book.BookOpen())
             return failed(book.LastError());
-        // The book renderer supplies the PDF once it is part of the program;
-        // until then a finished PDF is given with --pdf.
-        if (pdfFile.isEmpty())
-            return failed(GetMessageText(132) + QStringLiteral(" Kein Renderer verfügbar: --pdf DATEI angeben."));
-        PdfFile pdf(QDir(pdfFile).absolutePath());
+        // The book is rendered as the order command renders it; --pdf sends a
+        // finished file instead (for trying a server without a long render).
+        std::unique_ptr<BookPdfExport> pdf;
+        if (pdfFile.isEmpty()) {
+            FontSubstitutes::install();
+            QString error;
+            pdf = RenderBookForOrder(book, error);
+            if (!pdf)
+                return failed(MessageWithDetail(132, error));
+            // A print service cannot print more pages than this.
+            constexpr int MaxPages = 300;
+            if (pdf->PageCount() > MaxPages)
+                return failed(FillPlaceholders(GetMessageText(112), QString::number(MaxPages)));
+        } else {
+            pdf = std::make_unique<PdfFile>(QDir(pdfFile).absolutePath());
+        }
 
         UploadPackage package;
-        if (!package.Prepare(book, pdf, Global::BookPath, email, cover))
+        if (!package.Prepare(book, *pdf, Global::BookPath, email, cover))
             return failed(MessageWithDetail(package.FailedMessage(), package.LastError()));
         if (server.isEmpty())
             server = PublisherConfig::load().UploadServer;
