@@ -22,6 +22,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BenchSupport.h"
+
+using namespace BenchSupport;
+
 namespace {
 
 // Something with the detail and noise of a photo, so the decoder has as much
@@ -161,19 +165,6 @@ void clearFolder(const QString &folder)
     QDir dir(folder);
     for (const QString &f : dir.entryList({QStringLiteral("image-*")}, QDir::Files))
         dir.remove(f);
-}
-
-// The process's peak resident memory. getrusage would do, but Linux keeps
-// ru_maxrss across exec, so a child would report its parent's peak.
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
 }
 
 }

@@ -27,45 +27,15 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BenchSupport.h"
+
+using namespace BenchSupport;
+
 namespace {
 
 constexpr int Questions = 110;
 constexpr int Photos = 60;
 constexpr int QuestionsPerChapter = 10;
-
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    // Linux: writing 5 to clear_refs resets the peak resident size.
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-void writePhoto(const QString &path, int seed)
-{
-    QImage img(1600, 1200, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, 1600, 1200);
-    g.setColorAt(0, QColor::fromHsv(seed * 37 % 360, 120, 200));
-    g.setColorAt(1, QColor::fromHsv(seed * 91 % 360, 200, 120));
-    p.fillRect(img.rect(), g);
-    p.setPen(QPen(Qt::white, 3));
-    for (int i = 0; i < 200; ++i)
-        p.drawLine((i * 53 + seed) % 1600, (i * 97) % 1200, (i * 31) % 1600, (i * 71 + seed) % 1200);
-    p.end();
-    img.save(path, "JPG", 88);
-}
 
 QString answerText(int question)
 {
