@@ -9,12 +9,18 @@
 #include "controls/ctlButtonBar.h"
 #include "controls/ctlEdit.h"
 #include "controls/ctlFoto.h"
+#include "rendering/PreviewCommand.h"
+#include "rendering/RenderedBook.h"
+#include "rendering/frmRender.h"
+#include "rendering/richtext/RichTextDocument.h"
 #include "shell/AppStart.h"
 #include "shell/Globals.h"
 #include "shell/IniFile.h"
 #include "shell/InstanceGuard.h"
 #include "shell/MessageBox.h"
+#include "shell/StrRes.h"
 #include "shell/frmMain.h"
+#include "upload/OrderCommand.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +117,47 @@ class TestFrmMain : public QObject
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key(k));
+    }
+    // The layout files of the installed "Oma" type, so that the book renders
+    // as a real one does.
+    static bool copyLayoutFiles()
+    {
+        for (const QString &name : {QStringLiteral("template.rtf"), QStringLiteral("titelei.rtf"), QStringLiteral("intro.rtf")}) {
+            const QString target = Global::BookPath + name;
+            QFile::remove(target);
+            if (!QFile::copy(TestSupport::binPath(QStringLiteral("Template/Oma/") + name), target))
+                return false;
+        }
+        return true;
+    }
+    // The commands of the preview and the order wired as the program does.
+    static frmMain::Commands renderingCommands()
+    {
+        frmMain::Commands commands;
+        commands.showPreview = &PreviewCommand::ShowPreview;
+        commands.orderBook = [](frmMain &main) {
+            main.SaveAnswer(false);
+            const BookRenderer::StatusLine status = [&main](const QString &text) { main.ButtonBar()->StatusBar(text); };
+            OrderBook(&main, *main.CurrentBook(), [status](cBook &book, QString &error) { return RenderBookForOrder(book, error, status); });
+        };
+        return commands;
+    }
+    // Watches for windows opened by a command: every visible modal window
+    // is handed to seen once (which should close it).
+    static QTimer *watchModals(QObject *owner, std::function<void(QWidget *)> seen)
+    {
+        auto *timer = new QTimer(owner);
+        timer->setInterval(10);
+        auto handled = std::make_shared<QList<QWidget *>>();
+        QObject::connect(timer, &QTimer::timeout, owner, [seen, handled] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w && w->isVisible() && !handled->contains(w)) {
+                handled->append(w);
+                seen(w);
+            }
+        });
+        timer->start();
+        return timer;
     }
 
 private slots:
@@ -500,6 +547,71 @@ private slots:
         QCOMPARE(ran, (QStringList{QStringLiteral("cover"), QStringLiteral("preview"), QStringLiteral("order"), QStringLiteral("help")}));
         QCOMPARE(QFileInfo(bookFile()).lastModified().toUTC() != old, written);
         QCOMPARE(read(bookFile()).contains("Anna Muster"), written);
+    }
+
+    void previewShowsTheQuestionOnScreen()
+    {
+        QVERIFY(copyLayoutFiles());
+        auto main = openMain(renderingCommands());
+        key(Qt::Key_F3);
+        key(Qt::Key_F3);
+        QCOMPARE(main->CurrentIndex(), 3);
+        const QString answer = QStringLiteral("Wir wohnten am Hafen.");
+        type(answer);
+        QString title;
+        int bookmarkPage = 0, answerPage = -1, shown = 0;
+        QObject guard;
+        watchModals(&guard, [&](QWidget *w) {
+            auto *window = qobject_cast<frmRender *>(w);
+            ++shown;
+            if (window) {
+                title = window->windowTitle();
+                bookmarkPage = window->BookmarkPage();
+                RichText::RichTextDocument *doc = window->document();
+                answerPage = doc->pageOfPosition(doc->document()->toRawText().indexOf(answer));
+            }
+            QTimer::singleShot(0, w, [w] { QTest::keyClick(w, Qt::Key_Escape); });
+        });
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdPreview);
+        guard.deleteLater();
+        QCOMPARE(shown, 1);
+        QCOMPARE(title, QStringLiteral("Druckvorschau"));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.value(0).text));
+        // The title pages and the introduction come first.
+        QVERIFY(bookmarkPage > 1);
+        QCOMPARE(answerPage, bookmarkPage);
+        QVERIFY(read(bookFile()).contains("<answer>Wir wohnten am Hafen.</answer>"));
+        for (int i = 1; i <= main->CurrentBook()->ContentCount(); ++i) {
+            cContent *c = nullptr;
+            QVERIFY(main->CurrentBook()->GetContent(i, c));
+            QCOMPARE(c->Bookmarked, i == 3);
+        }
+        QVERIFY(!ReadSetting(QStringLiteral("WindowPosPreview")).isEmpty());
+        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 3 von 45"));
+    }
+
+    void orderWithAFailingRendering()
+    {
+        QVERIFY(copyLayoutFiles());
+        QVERIFY(QFile::remove(Global::BookPath + QStringLiteral("template.rtf")));
+        auto main = openMain(renderingCommands());
+        type(QStringLiteral("Erste Antwort"));
+        m_answers = {6, 6, 6}; // go on without a cover and with unanswered questions
+        int dialogs = 0;
+        QObject guard;
+        watchModals(&guard, [&](QWidget *w) {
+            ++dialogs;
+            w->close();
+        });
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdOrder);
+        guard.deleteLater();
+        QCOMPARE(dialogs, 0);
+        QVERIFY(!m_messages.isEmpty());
+        QCOMPARE(m_messages.last().style, 16);
+        QVERIFY2(m_messages.last().text.startsWith(GetMessageText(132)), qPrintable(m_messages.last().text));
+        QVERIFY(m_messages.last().text.contains(QStringLiteral("template.rtf")));
+        QVERIFY(read(bookFile()).contains("<answer>Erste Antwort</answer>"));
+        QVERIFY(main->isVisible());
     }
 
     void focusGoesToTheAnswer()
