@@ -4,6 +4,7 @@
 #include "WindowRect.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QScreen>
 #include <QWidget>
@@ -17,13 +18,51 @@ WinRect outerRect(const QWidget *w)
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// Places the window so that its outer rectangle is r. Before the first show
-// the frame is not known yet and counts as nothing.
+// Before a window is first shown its frame is unknown on most window
+// systems (it comes once the window manager has framed the window), so the
+// stored outer size went to the inner area whole and the window would grow
+// by its frame at every start. This takes the frame off again as soon as
+// it is known, once.
+class OuterSizeKeeper : public QObject
+{
+public:
+    OuterSizeKeeper(QWidget *window, QSize outer)
+        : QObject(window)
+        , m_outer(outer)
+    {
+        setObjectName(QStringLiteral("OuterSizeKeeper"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !(t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) || !w->isVisible())
+            return false;
+        const QSize frame = w->frameGeometry().size() - w->size();
+        if (frame.width() <= 0 && frame.height() <= 0)
+            return false;
+        w->removeEventFilter(this);
+        deleteLater();
+        if (!(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            w->resize((m_outer - frame).expandedTo(w->minimumSize()));
+        return false;
+    }
+
+private:
+    QSize m_outer;
+};
+
+// Places the window so that its outer rectangle is r.
 void placeOuter(QWidget *w, const WinRect &r)
 {
+    delete w->findChild<OuterSizeKeeper *>(QStringLiteral("OuterSizeKeeper"), Qt::FindDirectChildrenOnly);
     const QSize frameExtra = w->frameGeometry().size() - w->geometry().size();
     w->resize(qMax(0, r.width() - frameExtra.width()), qMax(0, r.height() - frameExtra.height()));
     w->move(r.left, r.top);
+    if (!w->isVisible() && frameExtra.isNull())
+        new OuterSizeKeeper(w, QSize(r.width(), r.height()));
 }
 
 }

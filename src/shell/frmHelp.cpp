@@ -26,10 +26,6 @@ void frmHelp::ShowHelp(QWidget *owner)
         CenterWindow(&window, owner);
     } else {
         RestoreWindowPos(&window, pos);
-        // The stored rectangle is the outer one; before it is shown the
-        // window's frame is unknown, but it is the same as its owner's.
-        if (owner && owner->isVisible())
-            window.resize(window.size() - (owner->frameGeometry().size() - owner->size()));
     }
     window.exec();
     WriteSetting(QStringLiteral("WindowPosHelp"), GetWindowPos(&window));

@@ -161,8 +161,6 @@ void frmMain::Load()
     setWindowTitle(GetMessageText(103));
     const QString pos = ReadSetting(QStringLiteral("WindowPosMain"));
     RestoreWindowPos(this, pos);
-    if (!pos.isEmpty())
-        m_restoredOuter = size();
     m_buttonBar->setGeometry(0, 0, Twips::toPixelsX(ButtonBarWidth), height());
     if (Global::BookCount < 2)
         m_buttonBar->ButtonVisible(CmdChangeBook, false);
@@ -213,25 +211,6 @@ void frmMain::resizeEvent(QResizeEvent *event)
     }
     m_foto->move(Twips::toPixelsX(p.fotoLeft), Twips::toPixelsY(p.fotoTop));
     m_shadow[1]->setGeometry(m_foto->geometry().translated(ShadowOffset, ShadowOffset));
-}
-
-bool frmMain::event(QEvent *event)
-{
-    // The stored rectangle is the outer one, but the frame's size is known
-    // only once the window is on the screen: until then the whole rectangle
-    // went to the inner area, and the window would grow by its frame at
-    // every start.
-    const QEvent::Type t = event->type();
-    if (m_restoredOuter.isValid() && (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize) && isVisible()) {
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.width() > 0 || frame.height() > 0) {
-            const QSize target = m_restoredOuter - frame;
-            m_restoredOuter = QSize();
-            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-                resize(target.expandedTo(minimumSize()));
-        }
-    }
-    return QWidget::event(event);
 }
 
 void frmMain::LoadBook(bool restore)
@@ -388,10 +367,7 @@ void frmMain::ShowQuestionList()
     if (pos.isEmpty()) {
         CenterWindow(&list, this);
     } else {
-        // The stored rectangle is the outer one; the list's frame is not
-        // known before it is shown, but it is the same as this window's.
         RestoreWindowPos(&list, pos);
-        list.resize(list.size() - (frameGeometry().size() - size()));
     }
     list.Init(*m_book, m_currentIndex);
     list.exec();

@@ -91,7 +91,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -130,5 +129,4 @@ private:
     QTimer *m_autoSaveTimer = nullptr;
     QTimer *m_endTimer = nullptr;
     bool m_unloaded = false;
-    QSize m_restoredOuter; // outer size to reach once the frame is known
 };
