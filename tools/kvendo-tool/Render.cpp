@@ -7,7 +7,6 @@
 #include "shell/Globals.h"
 #include "shell/StrRes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 // Renders a book folder headless exactly as the order command does and
@@ -20,7 +19,8 @@ static ToolRegistration reg{ToolCommand{
             err << "usage: kvendo-tool render BOOKFOLDER OUT.pdf\n";
             return 1;
         }
-        const QDir start(qApp->property("startDirectory").toString());
+        // main() has made the caller's folder current again.
+        const QDir start = QDir::current();
         Global::BookPath = Dos::AddBackslash(QDir(start.absoluteFilePath(args.at(0))).absolutePath());
         const QString pdf = start.absoluteFilePath(args.at(1));
         FontSubstitutes::install();

@@ -4,7 +4,6 @@
 #include "rendering/BookFonts.h"
 #include "rendering/richtext/RichTextDocument.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 // Loads an RTF file into the rich-text engine, lays it out in pages and
@@ -17,7 +16,8 @@ static ToolRegistration reg{ToolCommand{
             err << "usage: kvendo-tool rtf-to-pdf IN.rtf OUT.pdf\n";
             return 1;
         }
-        const QDir start(qApp->property("startDirectory").toString());
+        // main() has made the caller's folder current again.
+        const QDir start = QDir::current();
         const QString in = start.absoluteFilePath(args.at(0));
         const QString pdf = start.absoluteFilePath(args.at(1));
         FontSubstitutes::install();

@@ -37,7 +37,6 @@ int main(int argc, char *argv[])
     // line mean what the caller meant. The program's own files are reached
     // through AppPath, never through the current folder.
     const QString startDirectory = QDir::currentPath();
-    app.setProperty("startDirectory", startDirectory);
     AppStart::initHeadless();
     QDir::setCurrent(startDirectory);
 
