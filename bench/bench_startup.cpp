@@ -1,6 +1,9 @@
 // Time from starting the program (offscreen, one existing book) until its
 // main window is shown, next to a minimal Qt Widgets program that shows one
 // window. Run by hand: build/bench/bench_startup [runs]
+// build/bench/bench_startup --instructions counts the instructions of one
+// start of each under callgrind instead: slower, but the same figure on a
+// busy machine, where times swing by half.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +35,8 @@ int minimalProgram(int argc, char *argv[], bool withText)
     window.show();
     std::puts("shown");
     std::fflush(stdout);
+    if (qgetenv("KVENDO_REPORT_SHOWN") == "exit")
+        std::_Exit(0);
     return app.exec();
 }
 
@@ -55,6 +61,31 @@ double timeToShown(const QString &program, const QStringList &args, const QProce
     p.kill();
     p.waitForFinished();
     return ms;
+}
+
+// Instructions of one start up to "shown", counted by callgrind; -1 when
+// valgrind is missing or the count cannot be read.
+double instructionsToShown(const QString &program, const QStringList &args, QProcessEnvironment env)
+{
+    QFile::remove(env.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/Kvendo_Is_Running"));
+    env.insert(QStringLiteral("KVENDO_REPORT_SHOWN"), QStringLiteral("exit"));
+    QTemporaryDir out;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("valgrind"), QStringList{QStringLiteral("--tool=callgrind"),
+                                                    QStringLiteral("--callgrind-out-file=") + out.path() + QStringLiteral("/cg.out"),
+                                                    program} + args);
+    if (!p.waitForFinished(300000))
+        return -1;
+    QFile f(out.path() + QStringLiteral("/cg.out"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        if (line.startsWith("totals:"))
+            return line.mid(7).trimmed().toDouble();
+    }
+    return -1;
 }
 
 double median(QList<double> v)
@@ -98,6 +129,16 @@ int main(int argc, char *argv[])
 
     const QString kvendo = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/kvendo");
     const QString self = QCoreApplication::applicationFilePath();
+    if (argc > 1 && QByteArray(argv[1]) == "--instructions") {
+        const double p = instructionsToShown(kvendo, {}, env);
+        const double m = instructionsToShown(self, {QStringLiteral("--minimal")}, env);
+        const double t = instructionsToShown(self, {QStringLiteral("--minimal-text")}, env);
+        std::printf("instructions to the shown window (callgrind, millions)\n");
+        std::printf("kvendo:                             %7.1f\n", p / 1e6);
+        std::printf("minimal window, empty:              %7.1f  ratio %.2f\n", m / 1e6, m > 0 ? p / m : 0);
+        std::printf("minimal window with a line of text: %7.1f  ratio %.2f\n", t / 1e6, t > 0 ? p / t : 0);
+        return p < 0 || m < 0 || t < 0 ? 1 : 0;
+    }
     QList<double> program, minimal, minimalText;
     timeToShown(kvendo, {}, env); // warm the file cache for all three
     timeToShown(self, {QStringLiteral("--minimal")}, env);

@@ -14,11 +14,14 @@
 #include <QEvent>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // With KVENDO_REPORT_SHOWN set, the program prints "shown" once its main
 // window is on the screen: the start-up benchmark measures up to that line.
+// With the value "exit" it ends right there, so that an instruction count of
+// the start (under callgrind) holds the start and nothing after it.
 class ShownReporter : public QObject
 {
 public:
@@ -28,6 +31,8 @@ public:
         if (event->type() == QEvent::Show) {
             std::puts("shown");
             std::fflush(stdout);
+            if (qgetenv("KVENDO_REPORT_SHOWN") == "exit")
+                std::_Exit(0);
             watched->removeEventFilter(this);
         }
         return false;

@@ -1,5 +1,6 @@
 #include "ctlBackground.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,8 +22,15 @@ void ctlBackground::BackgroundImage(const QString &path)
     if (path.isEmpty() || path == m_path)
         return;
     m_path = path;
-    QImageReader reader(path);
-    const QImage image = reader.read();
+    // Without a format Qt asks every image plugin whether it knows the file
+    // before it tries its own BMP reader: a dozen libraries loaded on the way
+    // to the first window. The suffix names the format; only a file that
+    // does not match it is read the slow way.
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        image = QImageReader(path).read();
     if (image.isNull())
         return;
     m_tile = QPixmap::fromImage(image);

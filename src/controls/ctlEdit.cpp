@@ -1,5 +1,6 @@
 #include "ctlEdit.h"
 
+#include "FontSubstitutes.h"
 #include "Twips.h"
 #include "book/cContent.h"
 #include "rendering/richtext/RichTextEdit.h"
@@ -52,7 +53,7 @@ ctlEdit::ctlEdit(QWidget *parent)
     m_answer->setPlainTextOnly(true);
     m_answer->setAcceptRichText(false);
     m_answer->setTabChangesFocus(false);
-    QFont answerFont(u"Times New Roman"_s);
+    QFont answerFont(FontSubstitutes::family(u"Times New Roman"_s));
     answerFont.setPointSizeF(12);
     m_answer->setFont(answerFont);
     m_answer->setScrollBars(RichTextEdit::NoScrollBars);
@@ -84,8 +85,9 @@ void ctlEdit::Init(const cContent &Content)
 void ctlEdit::insertQuestion(const cContent &content)
 {
     RichTextEdit *q = m_question;
+    const QString sans = FontSubstitutes::family(u"Arial"_s);
     if (!content.ChapterTitle.isEmpty()) {
-        q->setFontName(u"Arial"_s);
+        q->setFontName(sans);
         q->setFontBold(true);
         q->setFontSize(15);
         q->setParagraphAlignment(RichTextEdit::AlignCentre);
@@ -94,7 +96,7 @@ void ctlEdit::insertQuestion(const cContent &content)
         q->setSelText(title + Paragraph + Paragraph);
     }
     if (!content.ChapterInfo.isEmpty()) {
-        q->setFontName(u"Arial"_s);
+        q->setFontName(sans);
         q->setFontBold(false);
         q->setFontSize(10);
         q->setParagraphAlignment(RichTextEdit::AlignLeft);
@@ -102,7 +104,7 @@ void ctlEdit::insertQuestion(const cContent &content)
     }
     if (content.Style != 1 && content.Style != 2)
         return;
-    q->setFontName(u"Arial"_s);
+    q->setFontName(sans);
     q->setFontBold(true);
     q->setFontSize(12);
     q->setParagraphAlignment(RichTextEdit::AlignLeft);

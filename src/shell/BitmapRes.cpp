@@ -1,8 +1,11 @@
 #include "BitmapRes.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -64,14 +67,52 @@ qreal screenRatio()
     return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
+// Raw pixels made at build time (premultiplied ARGB, rows top to bottom);
+// a null image when the resource is missing or not of that size.
+QImage readRaw(const QString &resource, QSize pixels)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    if (bytes.size() != rowBytes * pixels.height())
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(image.scanLine(y), bytes.constData() + y * rowBytes, size_t(rowBytes));
+    return image;
+}
+
+// The picture "name" (its path below the resources, without ".svg") at the
+// screen's density: the raw pixels made for one or two pixels per point,
+// else the SVG drawn for the density at hand.
+QPixmap picture(const QString &name, QSize size, qreal ratio)
+{
+    if (ratio == 1.0 || ratio == 2.0) {
+        const QImage raw = readRaw(u":/raw/"_s + name + (ratio == 1.0 ? u"-1x.argb"_s : u"-2x.argb"_s),
+                                   size * int(ratio));
+        if (!raw.isNull()) {
+            QPixmap pixmap = QPixmap::fromImage(raw);
+            pixmap.setDevicePixelRatio(ratio);
+            return pixmap;
+        }
+    }
+    return render(u":/"_s + name + u".svg"_s, size, ratio);
+}
+
 }
 
 QPixmap LoadResBitmap(int number)
 {
+    return LoadResBitmap(number, screenRatio());
+}
+
+QPixmap LoadResBitmap(int number, qreal pixelRatio)
+{
     for (const Picture &p : Pictures) {
         if (p.number == number)
-            return render(u":/bitmaps/"_s + QLatin1String(p.file) + u".svg"_s,
-                          QSize(p.width, p.height), screenRatio());
+            return picture(u"bitmaps/"_s + QLatin1String(p.file), QSize(p.width, p.height), pixelRatio);
     }
     return {};
 }
@@ -80,14 +121,15 @@ QIcon LoadResIcon(const QString &name)
 {
     if (name != u"AAA"_s)
         return {};
-    // The scalable picture lets the icon engine draw every size itself.
+    // The scalable picture lets the icon engine draw every size itself, and
+    // only when a size is asked for.
     return QIcon(u":/icons/kvendo.svg"_s);
 }
 
 QCursor LoadResCursor(int number)
 {
     if (number == 1) {
-        const QPixmap hand = render(u":/cursors/link.svg"_s, QSize(32, 32), screenRatio());
+        const QPixmap hand = picture(u"cursors/link"_s, QSize(32, 32), screenRatio());
         if (!hand.isNull())
             return QCursor(hand, 12, 1); // the tip of the finger
     }
@@ -96,7 +138,7 @@ QCursor LoadResCursor(int number)
 
 QPixmap LoadResLogo()
 {
-    return render(u":/logo.svg"_s, QSize(100, 64), screenRatio());
+    return picture(u"logo"_s, QSize(100, 64), screenRatio());
 }
 
 }

@@ -43,6 +43,17 @@ void TestCtlPictures::bitmaps()
         for (int x = 0; x < img.width(); ++x)
             drawn += img.pixelColor(x, y).alpha() > 0;
     QVERIFY2(drawn > img.width() * img.height() / 8, "picture nearly empty");
+
+    // The pixels made at build time for densities 1 and 2 are the drawing
+    // itself: same size, same pixels as the SVG drawn at a density just off.
+    for (qreal ratio : {1.0, 2.0}) {
+        const QImage made = LoadResBitmap(number, ratio).toImage();
+        QImage drawnNow = LoadResBitmap(number, ratio + 0.001).toImage();
+        drawnNow.setDevicePixelRatio(ratio);
+        QCOMPARE(made.size(), size * int(ratio));
+        QCOMPARE(made.size(), drawnNow.size());
+        QCOMPARE(made.convertToFormat(QImage::Format_ARGB32), drawnNow.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 void TestCtlPictures::unknownNumbers()
