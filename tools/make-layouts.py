@@ -38,6 +38,8 @@ MARGIN_TOP = round(2.2 * CM)   # 1247
 MARGIN_BOTTOM = round(2.8 * CM)  # 1587, room for the page number
 FOOTER_Y = round(1.4 * CM)     # 794, distance of the footer from the page's foot
 
+TEXT_HEIGHT = PAPER_H - MARGIN_TOP - MARGIN_BOTTOM  # 10772
+IMPRINT_SPACE_BEFORE = TEXT_HEIGHT - 1700
 BOOK_FONT = "Charis SIL"       # fonts-sil-charis, TrueType, SIL Open Font License
 UI_FONT = "Arial"              # the program's screen font (Liberation Sans here)
 
@@ -226,9 +228,11 @@ def titelei_body(words, pub):
         para(BOOK_STYLES, "BookTitle", words["title"], extra=r"\pagebb"),
         para(BOOK_STYLES, "BookSubtitle", words["subtitle"]),
         para(BOOK_STYLES, "Publisher", pub["Name"]),
-        # Imprint on the back of the title page.
+        # Imprint on the back of the title page, at the page's foot as books
+        # have it: its three one-line paragraphs take about 830 twips; the
+        # space before leaves them room to spare so they never spill over.
         para(BOOK_STYLES, "Imprint", "Alle Rechte an Texten und Fotos liegen bei der "
-             "Verfasserin oder dem Verfasser.", extra=r"\pagebb"),
+             "Verfasserin oder dem Verfasser.", extra=r"\pagebb\sb%d" % IMPRINT_SPACE_BEFORE),
         para(BOOK_STYLES, "Imprint", "Geschrieben mit Kvendo. Gestaltung und Druck: %s, %s"
              % (pub["Name"], web)),
         para(BOOK_STYLES, "Imprint", "Gesetzt aus der %s." % BOOK_FONT),
