@@ -183,9 +183,8 @@ void frmCover::Ok()
         ShowMessage(GetMessageText(113), 48, QString(), this);
         return;
     }
-    const QString committed = m_book->CoverImage();
-    if (!committed.isEmpty() && committed != m_currentPhoto)
-        PhotoStore::DeletePhoto(m_bookPath, committed);
+    // A replaced or removed cover photo stays: the book on disk names it
+    // until the main window has written the book again, and deletes it then.
     // A snapshot that cannot be written is skipped: the cover itself is
     // stored all the same and the snapshot is written again next time.
     QString error;

@@ -12,7 +12,8 @@ class QPushButton;
 // name; a live preview on the right shows the cover. OK stores name and
 // photo in the book and writes the snapshot cover-preview.bmp; photos chosen
 // here and not kept are deleted again, so the folder holds no photo the
-// book does not name.
+// book does not name. The photo the book had before is left to the caller,
+// which deletes it once the book no longer names it on disk.
 class frmCover : public QDialog
 {
     Q_OBJECT

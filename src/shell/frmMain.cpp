@@ -435,8 +435,15 @@ void frmMain::EditCover()
 {
     if (!m_bookIsOpen || !m_commands.editCover)
         return;
-    if (m_commands.editCover(this, *m_book) == 1)
-        SaveAnswer(true);
+    const QString before = m_book->CoverImage();
+    if (m_commands.editCover(this, *m_book) != 1)
+        return;
+    // The replaced photo goes only once the book on disk no longer names it.
+    const QString oldPicture = Global::BookPath + before;
+    const QString newPicture = Global::BookPath + m_book->CoverImage();
+    if (SaveAnswer(true) && !before.isEmpty() && oldPicture != newPicture
+        && GetPreviewName(oldPicture) != GetPreviewName(newPicture))
+        deletePictureFiles(oldPicture);
 }
 
 void frmMain::ShowPreview()

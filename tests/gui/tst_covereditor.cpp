@@ -220,7 +220,7 @@ private slots:
     void committedPhotoOnRemove_data()
     {
         QTest::addColumn<bool>("ok");
-        QTest::newRow("OK deletes it") << true;
+        QTest::newRow("OK lets it go") << true;
         QTest::newRow("Abbrechen keeps it") << false;
     }
     void committedPhotoOnRemove()
@@ -238,7 +238,9 @@ private slots:
         button(&w, ok ? 0 : 1)->click();
         QCOMPARE(w.Result(), ok ? 1 : 2);
         QCOMPARE(book.CoverImage(), ok ? QString() : QStringLiteral("image-001.jpg"));
-        QCOMPARE(photoFiles().size(), ok ? 0 : 2);
+        // The book on disk still names it: the main window deletes it once
+        // the book is written.
+        QCOMPARE(photoFiles().size(), 2);
         QCOMPARE(QFile::exists(Global::BookPath + QStringLiteral("cover-preview.bmp")), ok);
     }
 
@@ -257,7 +259,7 @@ private slots:
         choosePhoto(w, fixture(QStringLiteral("portrait.png")));
         button(&w, 0)->click();
         QCOMPARE(book.CoverImage(), QStringLiteral("image-002.png"));
-        QCOMPARE(photoFiles(), QString::fromLatin1("image-002-preview.jpg|image-002.png").split(QLatin1Char('|')));
+        QCOMPARE(photoFiles(), QString::fromLatin1("image-001-preview.jpg|image-001.jpg|image-002-preview.jpg|image-002.png").split(QLatin1Char('|')));
         QCOMPARE(QImageReader(Global::BookPath + QStringLiteral("cover-preview.bmp")).size(), QSize(304, 428));
     }
 

@@ -549,6 +549,41 @@ private slots:
         QCOMPARE(read(bookFile()).contains("Anna Muster"), written);
     }
 
+    void replacedCoverPhotoGoesOnlyOnceTheBookIsWritten_data()
+    {
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("book written: old photo deleted") << false;
+        QTest::newRow("book not written: old photo kept") << true;
+    }
+    void replacedCoverPhotoGoesOnlyOnceTheBookIsWritten()
+    {
+        QFETCH(bool, saveFails);
+        for (const char *name : {"cover-old.jpg", "cover-old-preview.jpg", "cover-new.jpg"}) {
+            QFile f(Global::BookPath + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        frmMain::Commands commands;
+        commands.editCover = [](QWidget *, cBook &book) {
+            book.SetCoverImage(QStringLiteral("cover-new.jpg"));
+            return 1;
+        };
+        auto main = openMain(commands);
+        main->CurrentBook()->SetCoverImage(QStringLiteral("cover-old.jpg"));
+        QVERIFY(main->CurrentBook()->BookSave());
+        if (saveFails) {
+            // The save's temporary file cannot be made while a folder has its name.
+            QVERIFY(QDir().mkdir(Global::BookPath + QStringLiteral("content.tmp")));
+            m_answers = {1};
+        }
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdCover);
+        QCOMPARE(QFile::exists(Global::BookPath + QStringLiteral("cover-old.jpg")), saveFails);
+        QCOMPARE(QFile::exists(Global::BookPath + QStringLiteral("cover-old-preview.jpg")), saveFails);
+        QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("cover-new.jpg")));
+        QCOMPARE(read(bookFile()).contains("cover-old.jpg"), saveFails);
+        if (saveFails)
+            QVERIFY(QDir().rmdir(Global::BookPath + QStringLiteral("content.tmp")));
+    }
+
     void previewShowsTheQuestionOnScreen()
     {
         QVERIFY(copyLayoutFiles());
