@@ -48,12 +48,20 @@ QString CleanAnswer(const QString &text)
     if (text.isEmpty())
         return {};
     QString s = text;
-    s.replace(QStringLiteral("\r\n"), QString(LF));
+    // CR CR LF (a line end converted twice) is one line break.
+    while (s.contains(QStringLiteral("\r\n")))
+        s.replace(QStringLiteral("\r\n"), QString(LF));
+    // A lone CR ends a line in text from older programs; dropped with the
+    // other control characters it would join the words on either side.
+    s.replace(u'\r', LF);
+    // The other control characters go before the trimming and the limits,
+    // not after them: removed last they could leave blanks at the ends or a
+    // run of blanks longer than the limit behind them.
+    s.removeIf([](QChar c) { return c.unicode() < 32 && c != LF && c != u'\t'; });
     s = TrimLineFeeds(s);
     s.replace(u'\t', u' ');
     s = shortenRuns(s, u' ', 6, 5);
     s = shortenRuns(s, LF, 4, 3);
-    s.removeIf([](QChar c) { return c.unicode() < 32 && c != LF; });
     return s;
 }
 

@@ -40,7 +40,9 @@ void TestAnswerRules::cleanAnswer_data()
     QTest::newRow("five spaces stay") << (u"a"_s + sp5 + u"b"_s) << (u"a"_s + sp5 + u"b"_s);
     QTest::newRow("seven line feeds") << u"a\n\n\n\n\n\n\nb"_s << u"a\n\n\nb"_s;
     QTest::newRow("three line feeds stay") << u"a\n\n\nb"_s << u"a\n\n\nb"_s;
-    QTest::newRow("lone CR and control characters dropped") << u"a\rb\x01" "c\x1f" "d"_s << u"abcd"_s;
+    QTest::newRow("lone CR a line break, control characters dropped") << u"a\rb\x01" "c\x1f" "d"_s << u"a\nbcd"_s;
+    QTest::newRow("control characters do not shield blanks from the trim") << u"\x01  Anna \x02"_s << u"Anna"_s;
+    QTest::newRow("control character inside a run of blanks") << u"a   \x07   b"_s << (u"a"_s + sp5 + u"b"_s);
     QTest::newRow("CR CR LF") << u"a\r\r\nb"_s << u"a\nb"_s;
     QTest::newRow("characters above 31 stay") << u"Grüße – „gut“ €"_s << u"Grüße – „gut“ €"_s;
 }
