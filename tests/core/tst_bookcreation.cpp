@@ -168,6 +168,23 @@ private slots:
         if (folder == QLatin1String("Oma Anna"))
             QVERIFY(read(expected + QStringLiteral("/content.xml")).contains("<name>Anna</name>"));
     }
+
+    void toolWithoutACommandLeavesNoFolders()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home.path() + QStringLiteral("/Documents"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        for (const QStringList &args : {QStringList{}, QStringList{QStringLiteral("neues-buch")}}) {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.start(TestSupport::binPath(QStringLiteral("kvendo-tool")), args);
+            QVERIFY(tool.waitForFinished(30000));
+            QCOMPARE(tool.exitCode(), 1);
+            QVERIFY2(QDir(home.path()).isEmpty(), qPrintable(args.join(QLatin1Char(' '))));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBookCreation)

@@ -32,14 +32,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The start routine makes the program folder current, which the window
-    // program wants; the tool goes back so that relative paths on its command
-    // line mean what the caller meant. The program's own files are reached
-    // through AppPath, never through the current folder.
-    const QString startDirectory = QDir::currentPath();
-    AppStart::initHeadless();
-    QDir::setCurrent(startDirectory);
-
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
@@ -54,6 +46,15 @@ int main(int argc, char *argv[])
     const QString name = args.takeFirst();
     for (const ToolCommand &c : commands) {
         if (c.name == name) {
+            // Set up only for a command that runs: the set-up creates the
+            // user's folders, which a mistyped command must not leave behind.
+            // The start routine makes the program folder current, which the
+            // window program wants; the tool goes back so that relative paths
+            // on its command line mean what the caller meant. The program's
+            // own files are reached through AppPath, never the current folder.
+            const QString startDirectory = QDir::currentPath();
+            AppStart::initHeadless();
+            QDir::setCurrent(startDirectory);
             const int rc = c.run(args, out, err);
             out.flush();
             err.flush();
