@@ -7,12 +7,15 @@
 void Photo::makeOpaque()
 {
     opaque = true;
+    image = onWhite(image);
+}
+
+QImage Photo::onWhite(const QImage &image)
+{
     if (image.isNull() || image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_Grayscale8)
-        return;
-    if (!image.hasAlphaChannel()) {
-        image = image.convertToFormat(QImage::Format_RGB32);
-        return;
-    }
+        return image;
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
     QImage out(image.size(), QImage::Format_RGB32);
     out.setDotsPerMeterX(image.dotsPerMeterX());
     out.setDotsPerMeterY(image.dotsPerMeterY());
@@ -20,7 +23,7 @@ void Photo::makeOpaque()
     QPainter p(&out);
     p.drawImage(0, 0, image);
     p.end();
-    image = out;
+    return out;
 }
 
 Photo Photo::cropped(const QRect &rect) const

@@ -29,4 +29,8 @@ public:
     // The conversion a question's photo gets after loading: full colour,
     // transparent parts white, as it will stand on the book's white page.
     void makeOpaque();
+
+    // The picture in full colour (or grey) without transparency: transparent
+    // parts white, as they look on the book's white pages.
+    static QImage onWhite(const QImage &image);
 };

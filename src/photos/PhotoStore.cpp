@@ -14,22 +14,6 @@ namespace {
 // 72 dots per inch in the dots per metre QImage keeps.
 constexpr int dpm72 = 2835;
 
-// A JPEG has no transparency: transparent parts become white, as they look
-// on the book's white pages, instead of the black Qt's writer would leave.
-QImage onWhite(const QImage &image)
-{
-    if (!image.hasAlphaChannel())
-        return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_Grayscale8
-                   ? image
-                   : image.convertToFormat(QImage::Format_RGB32);
-    QImage out(image.size(), QImage::Format_RGB32);
-    out.setDotsPerMeterX(image.dotsPerMeterX());
-    out.setDotsPerMeterY(image.dotsPerMeterY());
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.drawImage(0, 0, image);
-    return out;
-}
 
 // Pictures are stored in full colour (palettes of GIFs and 8-bit PNGs do not
 // survive smooth scaling); transparency is kept where the format holds it.
@@ -145,7 +129,9 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
     image = scaledTo(image, target);
 
     const bool jpeg = photo.format == "JPEG";
-    image = jpeg ? onWhite(image) : forPng(image);
+    // A JPEG has no transparency: transparent parts become white rather than
+    // the black Qt's writer would leave.
+    image = jpeg ? Photo::onWhite(image) : forPng(image);
     const int dpiX = qRound(image.dotsPerMeterX() * 0.0254);
     const int dpiY = qRound(image.dotsPerMeterY() * 0.0254);
     if (dpiX < 72 || dpiY < 72) {
@@ -165,7 +151,7 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
 
     const int side = imageType == 2 ? CoverPreviewSide : QuestionPreviewSide;
     const QString previewPath = GetPreviewName(photoPath);
-    const QImage preview = onWhite(scaledTo(image, FitSize(image.size(), side)));
+    const QImage preview = Photo::onWhite(scaledTo(image, FitSize(image.size(), side)));
     if (!writeFile(previewPath, preview, "jpeg", error)) {
         m_previewFile = previewPath;
         m_previewError = error;
