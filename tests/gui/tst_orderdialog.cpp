@@ -51,6 +51,24 @@ class TestOrderDialog : public QObject
                                          "SupportPhoneNote=(Festnetztarif)\r\n"));
     }
 
+    // A listening order server, the publisher's settings naming it, and the
+    // order dialog on m_book, shown; null when the server cannot listen.
+    struct Order {
+        UploadTestServer server;
+        FakeBookPdf pdf;
+        frmPrint dialog;
+    };
+    std::unique_ptr<Order> openOrder()
+    {
+        auto order = std::make_unique<Order>();
+        if (!order->server.listen())
+            return nullptr;
+        writePublisher(order->server.baseAddress());
+        order->dialog.Init(&m_book, &order->pdf);
+        order->dialog.show();
+        return order;
+    }
+
     // A book folder with the given questions, the first `answered` of them answered.
     void makeBook(int questions, int answered, const QString &coverImage, const QString &coverName)
     {
@@ -213,13 +231,9 @@ private slots:
     void emptyAddress()
     {
         QFETCH(QString, typed);
-        UploadTestServer server;
-        QVERIFY(server.listen());
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
-        frmPrint dialog;
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         dialog.findChild<QLineEdit *>(u"txtMail"_s)->setText(typed);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"bt0"_s), Qt::LeftButton);
         QCOMPARE(asked(), QStringList{u"Sie haben noch keine E-Mail-Adresse für die Rückmeldung angegeben."_s});
@@ -242,14 +256,10 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, opens);
-        UploadTestServer server;
-        QVERIFY(server.listen());
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         server.body = "<answer><status>OK</status><url>https://Shop.Example.com/Bestellung/77</url></answer>";
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
-        frmPrint dialog;
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
         dialog.findChild<QLineEdit *>(u"txtMail"_s)->setText(u"  heinz@example.com "_s);
         dialog.findChild<QRadioButton *>(u"optCover1"_s)->setChecked(true);
         QStringList finalTexts;
@@ -286,14 +296,10 @@ private slots:
 
     void doneWithoutOrderPage()
     {
-        UploadTestServer server;
-        QVERIFY(server.listen());
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         server.body = "<status>ok</status><url></url>";
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
-        frmPrint dialog;
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
         dialog.findChild<QLineEdit *>(u"txtMail"_s)->setText(u"heinz@example.com"_s);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"bt0"_s), Qt::LeftButton);
         QCOMPARE(asked(), QStringList{u"Das Buch wurde erfolgreich auf den Server übertragen. An die angegebene Adresse wird in Kürze eine Mail mit Informationen zur weiteren Vorgehensweise geschickt."_s});
@@ -312,13 +318,9 @@ private slots:
     void doubtfulAddress()
     {
         QFETCH(int, answer);
-        UploadTestServer server;
-        QVERIFY(server.listen());
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
-        frmPrint dialog;
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         auto *mail = dialog.findChild<QLineEdit *>(u"txtMail"_s);
         mail->setText(u"heinz@example"_s);
         QString statusWhileAsked;
@@ -348,14 +350,10 @@ private slots:
     // A failed transfer names the reference sent; the address stays stored.
     void failureKeepsDialogOpen()
     {
-        UploadTestServer server;
-        QVERIFY(server.listen());
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         server.status = 500;
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
-        frmPrint dialog;
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
         dialog.findChild<QLineEdit *>(u"txtMail"_s)->setText(u"heinz@example.com"_s);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"bt0"_s), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
@@ -370,14 +368,10 @@ private slots:
 
     void pdfFailure()
     {
-        UploadTestServer server;
-        QVERIFY(server.listen());
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         pdf.fail = true;
-        frmPrint dialog;
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
         dialog.findChild<QLineEdit *>(u"txtMail"_s)->setText(u"heinz@example.com"_s);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"bt0"_s), Qt::LeftButton);
         QCOMPARE(asked(), QStringList{u"Fehler beim Speichern der PDF-Datei.\r\nSeite 3 konnte nicht gesetzt werden"_s});
@@ -389,15 +383,11 @@ private slots:
 
     void silentServerEndsInFailure()
     {
-        UploadTestServer server;
-        QVERIFY(server.listen());
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         server.mode = UploadTestServer::Silent;
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
-        frmPrint dialog;
         dialog.setUploadInactivityTimeout(300);
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
         dialog.findChild<QLineEdit *>(u"txtMail"_s)->setText(u"heinz@example.com"_s);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"bt0"_s), Qt::LeftButton);
         QCOMPARE(asked(80), QStringList{u"Beim Übertragen des Buches auf den Server kam es zu einem Fehler (4 - Der Server"_s});
@@ -406,14 +396,10 @@ private slots:
 
     void cancelDuringTransfer()
     {
-        UploadTestServer server;
-        QVERIFY(server.listen());
+        auto order = openOrder();
+        QVERIFY(order);
+        auto &[server, pdf, dialog] = *order;
         server.mode = UploadTestServer::Silent;
-        writePublisher(server.baseAddress());
-        FakeBookPdf pdf;
-        frmPrint dialog;
-        dialog.Init(&m_book, &pdf);
-        dialog.show();
         dialog.findChild<QLineEdit *>(u"txtMail"_s)->setText(u"heinz@example.com"_s);
         QString title, status;
         bool stillOpenAfterEsc = false;
