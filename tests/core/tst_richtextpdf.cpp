@@ -149,6 +149,30 @@ private slots:
         QVERIFY2(pages[1].trimmed().endsWith(QLatin1Char('2')), qPrintable(pages[1]));
     }
 
+    void footerFromTheMarkedPage()
+    {
+        // Title pages without a number: the footer starts on page 2, which
+        // shows its real number.
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        for (int i = 0; i < 70; ++i)
+            Samples::para(doc, QStringLiteral("Paragraph"), i == 40 ? QStringLiteral("Hier") : QStringLiteral("Text"));
+        doc.setSelStart(int(doc.plainText().indexOf(QStringLiteral("Hier"))));
+        QTextBlockFormat starts;
+        starts.setProperty(FooterStartsProperty, true);
+        doc.cursor().mergeBlockFormat(starts);
+        doc.addFooter();
+        QVERIFY(doc.insertFooterPageNumber());
+        QCOMPARE(doc.pageCount(), 3);
+        const QString pdf = m_dir.filePath(QStringLiteral("fusszeile.pdf"));
+        QVERIFY2(doc.save(pdf, RichTextDocument::Format::Pdf), qPrintable(doc.lastError()));
+        const QStringList pages = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+        QVERIFY2(pages.size() >= 3, qPrintable(pages.join(QLatin1Char('|'))));
+        QVERIFY2(pages[0].simplified().endsWith(QLatin1String("Text")), qPrintable(pages[0].right(40)));
+        QVERIFY2(pages[1].simplified().endsWith(QLatin1String("Text 2")), qPrintable(pages[1].right(40)));
+        QVERIFY2(pages[2].simplified().endsWith(QLatin1String("Text 3")), qPrintable(pages[2].right(40)));
+    }
+
     void failureLeavesNothingBehind_data()
     {
         QTest::addColumn<QString>("target");

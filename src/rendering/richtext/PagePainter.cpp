@@ -80,17 +80,19 @@ void paintPage(QPainter *painter, const PageLayout &layout, int pageIndex)
     const PageSetup &s = layout.pageSetup();
     const double pageH = pageHeight(layout);
     const double left = Units::twipsToDevice(s.marginLeft);
+    const PageLayout::Slice slice = layout.pageSlice(pageIndex);
     painter->save();
     painter->setClipRect(QRectF(0, 0, pageWidth(layout), pageH), Qt::IntersectClip);
-    painter->translate(left, -pageIndex * pageH);
-    // The text area of this page in the layout's coordinates: lines and
-    // pictures outside it belong to another page.
-    const QRectF area(-left, pageIndex * pageH + Units::twipsToDevice(s.marginTop), pageWidth(layout),
-                      Units::twipsToDevice(s.textHeight()));
+    // The page is a slice of the one-column layout, moved to the top margin.
+    painter->translate(left, Units::twipsToDevice(s.marginTop) - slice.top);
+    // Lines and pictures outside the slice belong to another page.
+    const QRectF area(-left, slice.top, pageWidth(layout), slice.bottom - slice.top);
     painter->setClipRect(area, Qt::IntersectClip);
     layout.layoutDocument()->documentLayout()->draw(painter, blackContext(area));
     painter->restore();
 
+    if (pageIndex + 1 < layout.firstFooterPage())
+        return;
     painter->save();
     painter->setClipRect(QRectF(0, 0, pageWidth(layout), pageH), Qt::IntersectClip);
     paintFooter(painter, layout, pageIndex);
