@@ -115,6 +115,7 @@ void PageLayout::collectLines(QList<Slot> &rooms)
     m_lines.clear();
     m_blockRules = QList<quint8>(m_doc->blockCount(), 0);
     m_topMargins = QList<double>(m_doc->blockCount(), 0);
+    m_inMainText = QList<bool>(m_doc->blockCount(), true);
     m_footerStart = -1;
     QAbstractTextDocumentLayout *dl = m_doc->documentLayout();
     const double scaling = Units::qtScaleFactor();
@@ -132,6 +133,7 @@ void PageLayout::collectLines(QList<Slot> &rooms)
             rules |= WidowControl;
         m_blockRules[number] = rules;
         m_topMargins[number] = f.topMargin() * scaling;
+        m_inMainText[number] = m_doc->frameAt(b.position()) == m_doc->rootFrame();
         if (m_footerStart < 0 && f.boolProperty(FooterStartsProperty))
             m_footerStart = b.position();
         const QTextLayout *tl = b.layout();
@@ -147,10 +149,17 @@ void PageLayout::collectLines(QList<Slot> &rooms)
         const double blockTop = dl->blockBoundingRect(b).top();
         double top = blockTop;
         const int count = tl->lineCount();
+        const QTextLine first = tl->lineAt(0);
         for (int i = 0; i < count; ++i) {
             const QTextLine line = tl->lineAt(i);
             if (!line.isValid())
                 continue;
+            // A line of the first line's font sits in its room as the first
+            // one does: Qt's own position, free of rounding that adds up over
+            // a long paragraph.
+            if (i > 0 && line.ascent() == first.ascent() && line.descent() == first.descent()
+                && line.leading() == first.leading())
+                top = blockTop + line.y() - first.y();
             const double room = f.lineHeight(std::ceil(line.ascent() + line.descent() + line.leading()), scaling);
             const double fits = roomFits ? f.lineHeight(line.height(), scaling) : line.height();
             rooms.append({top, top + room, top + fits, int(m_lines.size()), number, i, count});
@@ -199,6 +208,7 @@ void PageLayout::breakPages(const QList<Slot> &rooms)
     };
 
     m_slices.clear();
+    m_continued.clear();
     m_movedBreaks = 0;
     int start = 0;
     double origin = 0;
@@ -243,6 +253,7 @@ void PageLayout::breakPages(const QList<Slot> &rooms)
             end = chosen;
         }
         const int page = int(m_slices.size());
+        m_continued.append(rooms[start].inBlock > 0 && m_inMainText.value(rooms[start].block) ? rooms[start].block : -1);
         for (int i = start; i < end; ++i)
             m_lines[rooms[i].line].page = page;
         Slice slice{origin, origin + height};

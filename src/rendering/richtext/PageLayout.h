@@ -49,6 +49,10 @@ public:
         double bottom = 0;
     };
     Slice pageSlice(int pageIndex) const;
+    // The paragraph (block number, in the main text) that began on an
+    // earlier page and goes on at the top of this one; -1 when the page
+    // starts with a paragraph of its own.
+    int continuedBlock(int pageIndex) const { return m_continued.value(pageIndex, -1); }
 
     int pageOfPosition(int position) const;
     struct Place {
@@ -104,6 +108,8 @@ private:
     QList<quint8> m_blockRules;   // per block: which rules keep its lines
     QList<double> m_topMargins;   // per block: space before, device units
     int m_footerStart = -1;       // position of the block the footer starts at
+    QList<bool> m_inMainText;     // per block: not inside a table or other frame
+    QList<int> m_continued;       // per page: see continuedBlock()
     int m_pageCount = 1;
     int m_movedBreaks = 0;
     int m_firstFooterPage = 1;

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -88,7 +89,32 @@ void paintPage(QPainter *painter, const PageLayout &layout, int pageIndex)
     // Lines and pictures outside the slice belong to another page.
     const QRectF area(-left, slice.top, pageWidth(layout), slice.bottom - slice.top);
     painter->setClipRect(area, Qt::IntersectClip);
-    layout.layoutDocument()->documentLayout()->draw(painter, blackContext(area));
+    // Qt draws each line that touches the context's clip, and in a paragraph
+    // also the line just above it. Those belong to other pages: hidden by the
+    // clip they would still be written into the PDF, found by search and text
+    // extraction. So a paragraph that goes on from the page before is drawn
+    // here line by line, and Qt draws from below it; half a device pixel
+    // keeps the next page's first line, touching the slice's foot, out.
+    QTextDocument *doc = layout.layoutDocument();
+    QAbstractTextDocumentLayout *dl = doc->documentLayout();
+    double qtTop = slice.top + 0.5;
+    const QTextBlock continued = doc->findBlockByNumber(layout.continuedBlock(pageIndex));
+    if (continued.isValid() && continued.layout()) {
+        const QRectF r = dl->blockBoundingRect(continued);
+        qtTop = qMax(qtTop, r.bottom() + 0.5);
+        const QTextLayout *tl = continued.layout();
+        painter->save();
+        painter->setPen(Qt::black);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            if (layout.pageOfPosition(continued.position() + line.textStart()) == pageIndex + 1)
+                line.draw(painter, r.topLeft());
+        }
+        painter->restore();
+    }
+    const double qtBottom = slice.bottom - 0.5;
+    if (qtTop < qtBottom)
+        dl->draw(painter, blackContext(QRectF(area.left(), qtTop, area.width(), qtBottom - qtTop)));
     painter->restore();
 
     if (pageIndex + 1 < layout.firstFooterPage())
