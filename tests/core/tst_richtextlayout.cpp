@@ -321,6 +321,7 @@ private slots:
         QTest::newRow("paragraph kept together") << QStringLiteral("keep") << 3;
         QTest::newRow("chain of keep-with-next paragraphs") << QStringLiteral("chain") << 3;
         QTest::newRow("picture") << QStringLiteral("picture") << 3;
+        QTest::newRow("picture after a page break") << QStringLiteral("break picture") << 3;
     }
     void tallerThanAPageBreaksAndLosesNothing()
     {
@@ -347,6 +348,8 @@ private slots:
             expectedLines += 40;
         } else {
             // 18000 twips high, the text area 12960.
+            if (what.startsWith(QLatin1String("break")))
+                doc.insertPageBreak();
             doc.setParagraphStyle(QStringLiteral("Image"));
             QVERIFY(doc.insertPicture(Samples::writePhoto(m_dir.filePath(QStringLiteral("hoch.jpg")), 300, 1200)));
             doc.setSelectedText(QStringLiteral("\r\n"));

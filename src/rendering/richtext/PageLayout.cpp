@@ -210,9 +210,13 @@ void PageLayout::breakPages(const QList<Slot> &rooms)
     m_slices.clear();
     m_continued.clear();
     m_movedBreaks = 0;
+    if (n == 0) {
+        m_slices.append({0, height});
+        m_continued.append(-1);
+    }
     int start = 0;
     double origin = 0;
-    while (true) {
+    while (n > 0) {
         // The lines that fit on the page from start, up to a forced break.
         int fitEnd = start;
         for (int e = start + 1; e <= n; ++e) {
@@ -223,7 +227,9 @@ void PageLayout::breakPages(const QList<Slot> &rooms)
                 break;
         }
         int end = fitEnd;
-        if (fitEnd < n && !forced(fitEnd)) {
+        // Each page takes at least one line, also one that does not fit
+        // right after a forced break: the cutting always ends.
+        if (fitEnd == start || (fitEnd < n && !forced(fitEnd))) {
             // The lowest break the rules allow; when they allow none (a
             // paragraph or a chain of kept paragraphs taller than a page),
             // the lowest break between lines.
