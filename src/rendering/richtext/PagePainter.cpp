@@ -110,6 +110,10 @@ void paintPage(QPainter *painter, const PageLayout &layout, int pageIndex)
             if (layout.pageOfPosition(continued.position() + line.textStart()) == pageIndex + 1)
                 line.draw(painter, r.topLeft());
         }
+        // Drawing line by line keeps the paragraph's shaped glyphs in its
+        // layout; Qt's own draw frees them afterwards. Asked to draw nothing
+        // (a clip just above its first line), it frees them here too.
+        tl->draw(painter, r.topLeft(), {}, QRectF(r.left(), r.top() - 2, 1, 1));
         painter->restore();
     }
     const double qtBottom = slice.bottom - 0.5;
