@@ -12,7 +12,9 @@
 #include "book/cBook.h"
 #include "controls/FontSubstitutes.h"
 #include "rendering/RenderedBook.h"
+#include "rendering/richtext/PageLayout.h"
 #include "rendering/richtext/RichTextDocument.h"
+#include "rendering/richtext/RichTextTypes.h"
 #include "shell/Globals.h"
 
 #include <QDir>
@@ -23,6 +25,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <cstdio>
 #include <ctime>
@@ -32,6 +36,38 @@
 using namespace BenchSupport;
 
 namespace {
+
+// How the pages are cut: paragraphs split over two pages, and single lines of
+// a widow-controlled paragraph left alone at a page's foot or top (the rules
+// allow none unless the paragraph is taller than a page).
+QString breakReport(const RichText::RichTextDocument &doc)
+{
+    const RichText::PageLayout &pages = doc.pages();
+    const QTextDocument *laid = pages.layoutDocument();
+    int split = 0;
+    int alone = 0;
+    for (QTextBlock b = laid->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout *tl = b.layout();
+        if (!tl || tl->lineCount() < 2)
+            continue;
+        const int count = tl->lineCount();
+        const int firstPage = pages.pageOfPosition(b.position());
+        const int lastPage = pages.pageOfPosition(b.position() + tl->lineAt(count - 1).textStart());
+        if (firstPage == lastPage)
+            continue;
+        int onFirst = 0;
+        int onLast = 0;
+        for (int i = 0; i < count; ++i) {
+            const int page = pages.pageOfPosition(b.position() + tl->lineAt(i).textStart());
+            onFirst += page == firstPage;
+            onLast += page == lastPage;
+        }
+        ++split;
+        if (b.blockFormat().boolProperty(RichText::WidowControlProperty) && (onFirst < 2 || onLast < 2))
+            ++alone;
+    }
+    return QStringLiteral("paragraphs split over two pages: %1, single lines left alone: %2").arg(split).arg(alone);
+}
 
 constexpr int Questions = 110;
 constexpr int Photos = 60;
@@ -149,6 +185,7 @@ int main(int argc, char **argv)
     const long renderPeak = peakKb();
     std::printf("render: %d pages in %.0f ms (processor %.0f ms), peak %.1f MB\n", rendered.PageCount(), renderMs, renderCpu,
                 renderPeak / 1024.0);
+    std::printf("%s\n", qPrintable(breakReport(*rendered.Document())));
 
     t.restart();
     QString error;

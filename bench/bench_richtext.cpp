@@ -236,8 +236,8 @@ int main(int argc, char *argv[])
     const double pdfCpuMs = double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
     const long endKb = peakKb();
 
-    std::printf("pages: %d (photos %d, %.1f MB as files; keep-with-next moves %d)\n", pages, photo,
-                photoBytes / 1048576.0, doc.pages().keepWithNextMoves());
+    std::printf("pages: %d (photos %d, %.1f MB as files; moved breaks %d)\n", pages, photo,
+                photoBytes / 1048576.0, doc.pages().movedBreaks());
     std::printf("build document:        %8.0f ms\n", buildMs);
     std::printf("own format save+load:  %8.0f ms\n", ownMs);
     std::printf("layout:                %8.0f ms\n", layoutMs);

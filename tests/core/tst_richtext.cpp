@@ -226,6 +226,11 @@ private slots:
         Samples::para(doc, QStringLiteral("ChapterTitleSingleLine"), QStringLiteral("Kindheit – Grüße & ß"));
         Samples::para(doc, QStringLiteral("Question"), QStringLiteral("Wo sind Sie geboren?"));
         doc.setParagraphStyle(QStringLiteral("Paragraph"));
+        QTextBlockFormat pagination;
+        pagination.setProperty(KeepTogetherProperty, true);
+        pagination.setProperty(WidowControlProperty, false);
+        pagination.setProperty(FooterStartsProperty, true);
+        doc.cursor().mergeBlockFormat(pagination);
         QTextCharFormat link = doc.insertFormat();
         link.setAnchor(true);
         link.setAnchorHref(QStringLiteral("mailto:info@example.org"));

@@ -193,8 +193,186 @@ private slots:
         doc.setParagraphStyle(QStringLiteral("Paragraph"));
         Samples::lines(doc, 3, QStringLiteral("Antwort"));
         QCOMPARE(doc.pageOfPosition(headingAt), headingPage);
-        QCOMPARE(doc.pages().keepWithNextMoves(), moves);
+        QCOMPARE(doc.pages().movedBreaks(), moves);
         QCOMPARE(doc.pageCount(), 2);
+    }
+
+    void widowsOrphansAndKeepTogether_data()
+    {
+        QTest::addColumn<int>("linesBefore");
+        QTest::addColumn<bool>("heading");
+        QTest::addColumn<int>("paragraphLines");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("onFirstPage"); // lines of the paragraph on page 1
+        QTest::addColumn<int>("headingPage");
+        // A page holds 32 lines; the paragraph's lines are line breaks.
+        QTest::newRow("one line would stay at the foot: moves whole") << 31 << false << 5 << "widow" << 0 << 0;
+        QTest::newRow("one line would go on: takes a second along") << 28 << false << 5 << "widow" << 3 << 0;
+        QTest::newRow("two and two: breaks where the page ends") << 29 << false << 5 << "widow" << 3 << 0;
+        QTest::newRow("three lines, two fit: move whole") << 30 << false << 3 << "widow" << 0 << 0;
+        QTest::newRow("two lines, one fits: move whole") << 31 << false << 2 << "widow" << 0 << 0;
+        QTest::newRow("no widow control: one line at the foot") << 31 << false << 5 << "off" << 1 << 0;
+        QTest::newRow("no widow control: one line on the next page") << 28 << false << 5 << "off" << 4 << 0;
+        QTest::newRow("kept together") << 28 << false << 5 << "keep" << 0 << 0;
+        QTest::newRow("heading with two lines of its answer stays") << 29 << true << 5 << "widow" << 2 << 1;
+        QTest::newRow("heading with one line of its answer moves") << 30 << true << 5 << "widow" << 0 << 2;
+    }
+    void widowsOrphansAndKeepTogether()
+    {
+        QFETCH(int, linesBefore);
+        QFETCH(bool, heading);
+        QFETCH(int, paragraphLines);
+        QFETCH(QString, rule);
+        QFETCH(int, onFirstPage);
+        QFETCH(int, headingPage);
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        Samples::lines(doc, linesBefore);
+        const int headingAt = doc.selStart();
+        if (heading)
+            Samples::para(doc, QStringLiteral("Question"), QStringLiteral("Frage"));
+        doc.setParagraphStyle(QStringLiteral("Paragraph"));
+        QTextBlockFormat rules;
+        rules.setProperty(rule == QLatin1String("keep") ? KeepTogetherProperty : WidowControlProperty, rule != QLatin1String("off"));
+        doc.cursor().mergeBlockFormat(rules);
+        QList<int> starts;
+        for (int i = 0; i < paragraphLines; ++i) {
+            starts << doc.selStart();
+            doc.setSelectedText(QStringLiteral("Antwort %1%2").arg(i + 1).arg(i + 1 < paragraphLines ? QStringLiteral("\v") : QString()));
+        }
+        int first = 0;
+        for (int start : starts)
+            first += doc.pageOfPosition(start) == 1;
+        QCOMPARE(first, onFirstPage);
+        QCOMPARE(doc.pageOfPosition(starts.last()), 2);
+        if (heading)
+            QCOMPARE(doc.pageOfPosition(headingAt), headingPage);
+        QCOMPARE(doc.pages().movedBreaks() > 0, first + linesBefore + heading < 32);
+    }
+
+    void queriesOnAPageWhoseTopLineMoved()
+    {
+        // Lines 4 and 5 of the paragraph start page 2; page 1 ends a line early.
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        Samples::lines(doc, 28);
+        QTextBlockFormat widow;
+        widow.setProperty(WidowControlProperty, true);
+        doc.cursor().mergeBlockFormat(widow);
+        const int paragraph = doc.selStart();
+        doc.setSelectedText(QStringLiteral("Antwort 1\vAntwort 2\vAntwort 3\vAntwort 4\vAntwort 5"));
+        const int fourth = int(doc.plainText().indexOf(QStringLiteral("Antwort 4")));
+        const PageLayout &pages = doc.pages();
+        QCOMPARE(pages.pageOfPosition(fourth - 1), 1);
+        QCOMPARE(pages.pageOfPosition(fourth), 2);
+        const PageLayout::Place place = pages.placeOf(fourth + 3);
+        QCOMPARE(place.page, 2);
+        QCOMPARE(place.line, 1);
+        QCOMPARE(place.column, 3);
+        QCOMPARE(pages.placeOf(paragraph).line, 29);
+        QCOMPARE(pages.positionOf(2, 1, 0), fourth);
+        QCOMPARE(pages.positionOf(2, 2, 0), fourth + 10);
+        QCOMPARE(pages.positionOf(1, 32, 0), -1);
+        const PageSetup s = doc.pageSetup();
+        const double top = PageLayout::pageTopInStackTwips(s, 1) + s.marginTop;
+        QVERIFY2(pages.lineTopInStackTwips(fourth) >= top && pages.lineTopInStackTwips(fourth) < top + 400,
+                 qPrintable(QString::number(pages.lineTopInStackTwips(fourth))));
+        // Drawn where the queries say: page 1's last line room stays empty
+        // (the one-column layout holds line 4 there), page 2 starts at once.
+        const int slot = (s.marginTop + 31 * 400) / 20;
+        QCOMPARE(inkRows(render(doc, 0), slot, slot + 20), 0);
+        QVERIFY(inkRows(render(doc, 1), s.marginTop / 20, s.marginTop / 20 + 20) > 3);
+        QVERIFY(inkRows(render(doc, 0), slot - 20, slot) > 3);
+    }
+
+    void spaceBeforeAtAPageTop_data()
+    {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<int>("space"); // twips above the line on page 2
+        QTest::newRow("after a page break: kept") << true << 480;
+        QTest::newRow("after a natural break: gone") << false << 0;
+    }
+    void spaceBeforeAtAPageTop()
+    {
+        QFETCH(bool, forced);
+        QFETCH(int, space);
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        Samples::lines(doc, forced ? 3 : 32);
+        if (forced)
+            doc.insertPageBreak();
+        QTextBlockFormat before;
+        before.setTopMargin(24);
+        doc.cursor().mergeBlockFormat(before);
+        const int at = doc.selStart();
+        doc.setSelectedText(QStringLiteral("Oben"));
+        QCOMPARE(doc.pageOfPosition(at), 2);
+        // Where a line without space before would be drawn, as on page 1.
+        const PageSetup s = doc.pageSetup();
+        const double plain = doc.pages().lineTopInStackTwips(0) - PageLayout::pageTopInStackTwips(s, 0);
+        const double measured = doc.pages().lineTopInStackTwips(at) - PageLayout::pageTopInStackTwips(s, 1);
+        QVERIFY2(qAbs(measured - plain - space) < 2, qPrintable(QString::number(measured - plain)));
+    }
+
+    void tallerThanAPageBreaksAndLosesNothing_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("paragraph kept together") << QStringLiteral("keep") << 3;
+        QTest::newRow("chain of keep-with-next paragraphs") << QStringLiteral("chain") << 3;
+        QTest::newRow("picture") << QStringLiteral("picture") << 3;
+        QTest::newRow("picture after a page break") << QStringLiteral("break picture") << 3;
+    }
+    void tallerThanAPageBreaksAndLosesNothing()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, pages);
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        Samples::lines(doc, 10);
+        int expectedLines = 10;
+        if (what == QLatin1String("keep")) {
+            QTextBlockFormat keep;
+            keep.setProperty(KeepTogetherProperty, true);
+            keep.setProperty(WidowControlProperty, true);
+            doc.cursor().mergeBlockFormat(keep);
+            QStringList lines;
+            for (int i = 1; i <= 40; ++i)
+                lines << QStringLiteral("Lang %1").arg(i);
+            doc.setSelectedText(lines.join(QStringLiteral("\v")) + QStringLiteral("\r\n"));
+            expectedLines += 40;
+        } else if (what == QLatin1String("chain")) {
+            doc.setParagraphStyle(QStringLiteral("Question"));
+            Samples::lines(doc, 40, QStringLiteral("Kette"));
+            doc.setParagraphStyle(QStringLiteral("Paragraph"));
+            expectedLines += 40;
+        } else {
+            // 18000 twips high, the text area 12960.
+            if (what.startsWith(QLatin1String("break")))
+                doc.insertPageBreak();
+            doc.setParagraphStyle(QStringLiteral("Image"));
+            QVERIFY(doc.insertPicture(Samples::writePhoto(m_dir.filePath(QStringLiteral("hoch.jpg")), 300, 1200)));
+            doc.setSelectedText(QStringLiteral("\r\n"));
+            expectedLines += 1;
+        }
+        doc.setParagraphStyle(QStringLiteral("Paragraph"));
+        doc.setSelectedText(QStringLiteral("Ende"));
+        expectedLines += 1;
+        QCOMPARE(doc.pageCount(), pages);
+        // Every line on exactly one page, in order.
+        int listed = 0;
+        int previous = -1;
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            int lines = 0;
+            for (int pos; (pos = doc.pages().positionOf(page, lines + 1, 0)) >= 0; ++lines) {
+                QVERIFY(pos > previous);
+                previous = pos;
+            }
+            QVERIFY2(lines > 0, qPrintable(QString::number(page)));
+            listed += lines;
+        }
+        QCOMPARE(listed, expectedLines);
+        QCOMPARE(doc.pageOfPosition(int(doc.plainText().indexOf(QStringLiteral("Ende")))), pages);
     }
 
     void caretAsPageLineColumn()
@@ -294,6 +472,40 @@ private slots:
         const QImage &f = footers[0];
         for (int y = 0; y < f.height(); ++y) {
             QCOMPARE(qGray(f.pixel(s.paperWidth / 20 / 4, y)), 255);
+        }
+    }
+
+    void footerFromTheMarkedPage_data()
+    {
+        QTest::addColumn<int>("markedLine"); // 0: no paragraph is marked
+        QTest::addColumn<int>("firstFooterPage");
+        QTest::newRow("none marked: every page") << 0 << 1;
+        QTest::newRow("marked on page 2") << 40 << 2;
+        QTest::newRow("marked on page 3") << 65 << 3;
+    }
+    void footerFromTheMarkedPage()
+    {
+        QFETCH(int, markedLine);
+        QFETCH(int, firstFooterPage);
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        Samples::lines(doc, 70);
+        doc.addFooter();
+        QVERIFY(doc.insertFooterPageNumber());
+        QVERIFY(doc.setFooterParagraphStyle(QStringLiteral("Footer")));
+        if (markedLine > 0) {
+            doc.setSelStart(int(doc.plainText().indexOf(QStringLiteral("Zeile %1\n").arg(markedLine))));
+            QTextBlockFormat starts;
+            starts.setProperty(FooterStartsProperty, true);
+            doc.cursor().mergeBlockFormat(starts);
+        }
+        QCOMPARE(doc.pageCount(), 3);
+        QCOMPARE(doc.pages().firstFooterPage(), firstFooterPage);
+        const PageSetup s = doc.pageSetup();
+        const int footTop = (s.paperHeight - s.marginBottom) / 20 + 1;
+        for (int i = 0; i < 3; ++i) {
+            const bool shown = inkRows(render(doc, i), footTop, s.paperHeight / 20) > 3;
+            QVERIFY2(shown == (i + 1 >= firstFooterPage), qPrintable(QString::number(i)));
         }
     }
 };

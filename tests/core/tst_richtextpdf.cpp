@@ -149,6 +149,51 @@ private slots:
         QVERIFY2(pages[1].trimmed().endsWith(QLatin1Char('2')), qPrintable(pages[1]));
     }
 
+    void footerFromTheMarkedPageAndEveryLineOnce_data()
+    {
+        QTest::addColumn<int>("lineHeightType");
+        QTest::addColumn<double>("lineHeight");
+        QTest::newRow("single") << int(QTextBlockFormat::SingleHeight) << 0.0;
+        QTest::newRow("proportional") << int(QTextBlockFormat::ProportionalHeight) << 130.0;
+    }
+    void footerFromTheMarkedPageAndEveryLineOnce()
+    {
+        // Title pages without a number: the footer starts on page 2, which
+        // shows its real number. Paragraphs of five lines run over the page
+        // ends: each line is written on its own page only, not also (hidden
+        // by the clip) on the page before or after.
+        QFETCH(int, lineHeightType);
+        QFETCH(double, lineHeight);
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        QTextBlockFormat height;
+        height.setLineHeight(lineHeight, lineHeightType);
+        for (int i = 0; i < 20; ++i) {
+            doc.setParagraphStyle(QStringLiteral("Paragraph"));
+            doc.cursor().mergeBlockFormat(height);
+            const QString word = i == 12 ? QStringLiteral("Hier") : QStringLiteral("Text");
+            doc.setSelectedText(QStringList(5, word).join(QLatin1Char('\v')) + QStringLiteral("\r\n"));
+        }
+        doc.setSelStart(int(doc.plainText().indexOf(QStringLiteral("Hier"))));
+        QTextBlockFormat starts;
+        starts.setProperty(FooterStartsProperty, true);
+        doc.cursor().mergeBlockFormat(starts);
+        doc.addFooter();
+        QVERIFY(doc.insertFooterPageNumber());
+        QVERIFY(doc.pageCount() >= 3);
+        QCOMPARE(doc.pageOfPosition(doc.selStart()), 2);
+        const QString pdf = m_dir.filePath(QStringLiteral("fusszeile.pdf"));
+        QVERIFY2(doc.save(pdf, RichTextDocument::Format::Pdf), qPrintable(doc.lastError()));
+        const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QCOMPARE(text.count(QStringLiteral("Text")), 95);
+        QCOMPARE(text.count(QStringLiteral("Hier")), 5);
+        const QStringList pages = text.split(QLatin1Char('\f'));
+        QVERIFY2(pages.size() >= 3, qPrintable(text));
+        QVERIFY2(pages[0].simplified().endsWith(QLatin1String("Text")), qPrintable(pages[0].right(40)));
+        for (int i = 1; i < doc.pageCount(); ++i)
+            QVERIFY2(pages[i].simplified().endsWith(QStringLiteral("Text %1").arg(i + 1)), qPrintable(pages[i].right(40)));
+    }
+
     void failureLeavesNothingBehind_data()
     {
         QTest::addColumn<QString>("target");

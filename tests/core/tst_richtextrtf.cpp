@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(doc.pageOfPosition(text.indexOf(QStringLiteral("Kapitel eins"))), 1);
         QCOMPARE(doc.pageOfPosition(text.indexOf(QStringLiteral("Zeile 30"))), 1);
         QCOMPARE(doc.pageOfPosition(text.indexOf(QStringLiteral("Woran"))), 2);
-        QCOMPARE(doc.pages().keepWithNextMoves(), 1);
+        QCOMPARE(doc.pages().movedBreaks(), 1);
         // LibreOffice, given the same file, breaks the same way.
         QCOMPARE(doc.pageCount(), pdfPages(keepFixture(QStringLiteral("libreoffice.pdf"))));
     }

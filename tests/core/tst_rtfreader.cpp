@@ -222,6 +222,35 @@ private slots:
         QCOMPARE(page, (PageSetup{11906, 16838, 1418, 1134, 1134, 1701}));
     }
 
+    void paginationWords_data()
+    {
+        QTest::addColumn<QByteArray>("words"); // between the header and the paragraph's text
+        QTest::addColumn<int>("widowControl"); // -1: not said
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("nothing said") << QByteArray("\\pard ") << -1 << false;
+        QTest::newRow("widow control on") << QByteArray("\\pard\\widctlpar ") << 1 << false;
+        QTest::newRow("widow control off") << QByteArray("\\pard\\nowidctlpar ") << 0 << false;
+        QTest::newRow("document default") << QByteArray("\\widowctrl\\pard ") << 1 << false;
+        QTest::newRow("paragraph overrides the default") << QByteArray("\\widowctrl\\pard\\nowidctlpar ") << 0 << false;
+        QTest::newRow("from the style") << QByteArray("\\pard\\s1 ") << 1 << true;
+        QTest::newRow("style, paragraph off") << QByteArray("\\pard\\s1\\nowidctlpar\\keep0 ") << 0 << false;
+        QTest::newRow("keep") << QByteArray("\\pard\\keep ") << -1 << true;
+        QTest::newRow("\\pard resets") << QByteArray("\\pard\\keep\\widctlpar\\pard ") << -1 << false;
+    }
+    void paginationWords()
+    {
+        QFETCH(QByteArray, words);
+        QFETCH(int, widowControl);
+        QFETCH(bool, keep);
+        auto r = readRtf("{\\rtf1\\ansi{\\stylesheet{\\s1\\keep\\widctlpar Body;}}" + words + "Text\\par}");
+        QCOMPARE(r->result, 1);
+        const QTextBlockFormat f = blockWith(r->document.get(), QStringLiteral("Text")).blockFormat();
+        QCOMPARE(f.hasProperty(WidowControlProperty) ? int(f.boolProperty(WidowControlProperty)) : -1, widowControl);
+        QCOMPARE(f.boolProperty(KeepTogetherProperty), keep);
+        const NamedStyle *body = r->reader.styleSheet().find(QStringLiteral("Body"));
+        QVERIFY(body && body->blockFormat.boolProperty(KeepTogetherProperty));
+    }
+
     // Files written by word processors (see tests/fixtures/rtf/README.md).
     void fixtures_data()
     {

@@ -184,6 +184,43 @@ private slots:
         QCOMPARE(down.at(1).at(0).value<Qt::MouseButton>(), Qt::RightButton);
     }
 
+    void linkOnAPageWhoseTopLineMoved()
+    {
+        // Widow control takes lines 4 and 5 of the paragraph to page 2; the
+        // link in line 4 is found at the top of page 2, not in the room it
+        // left empty at the foot of page 1.
+        RichTextDocument doc;
+        Samples::prepare(doc);
+        Samples::lines(doc, 28);
+        QTextBlockFormat widow;
+        widow.setProperty(WidowControlProperty, true);
+        doc.cursor().mergeBlockFormat(widow);
+        doc.setSelectedText(QStringLiteral("Antwort 1\vAntwort 2\vAntwort 3\v"));
+        QTextCharFormat link = doc.insertFormat();
+        link.setAnchor(true);
+        link.setAnchorHref(QStringLiteral("http://www.example.org/"));
+        doc.cursor().insertText(QStringLiteral("Verweis"), link);
+        doc.setSelectedText(QStringLiteral("\vAntwort 5"));
+        QCOMPARE(doc.pageOfPosition(int(doc.plainText().indexOf(QStringLiteral("Verweis")))), 2);
+        PageView view;
+        view.resize(800, 600);
+        view.setDocument(&doc);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const double ppt = view.pixelsPerTwip();
+        const PageSetup s = doc.pageSetup();
+        // The page is wider than the view: it starts one gap from the left.
+        const int left = qMax((view.viewport()->width() - qRound(s.paperWidth * ppt)) / 2,
+                              qRound(PageLayout::PageGapTwips * ppt));
+        const int x = left + qRound((s.marginLeft + 300) * ppt);
+        QString text, data;
+        view.setScrollPosition(int(PageLayout::pageTopInStackTwips(s, 1)));
+        QVERIFY(view.fieldAt(QPoint(x, qRound((s.marginTop + 200) * ppt)), &text, &data));
+        QCOMPARE(text, QStringLiteral("Verweis"));
+        view.setScrollPosition(int(PageLayout::pageTopInStackTwips(s, 0)));
+        QVERIFY(!view.fieldAt(QPoint(x, qRound((s.marginTop + 31 * 400 + 200) * ppt)), &text, &data));
+    }
+
     void keysCanBeCancelled()
     {
         PageView view;

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -80,17 +81,48 @@ void paintPage(QPainter *painter, const PageLayout &layout, int pageIndex)
     const PageSetup &s = layout.pageSetup();
     const double pageH = pageHeight(layout);
     const double left = Units::twipsToDevice(s.marginLeft);
+    const PageLayout::Slice slice = layout.pageSlice(pageIndex);
     painter->save();
     painter->setClipRect(QRectF(0, 0, pageWidth(layout), pageH), Qt::IntersectClip);
-    painter->translate(left, -pageIndex * pageH);
-    // The text area of this page in the layout's coordinates: lines and
-    // pictures outside it belong to another page.
-    const QRectF area(-left, pageIndex * pageH + Units::twipsToDevice(s.marginTop), pageWidth(layout),
-                      Units::twipsToDevice(s.textHeight()));
+    // The page is a slice of the one-column layout, moved to the top margin.
+    painter->translate(left, Units::twipsToDevice(s.marginTop) - slice.top);
+    // Lines and pictures outside the slice belong to another page.
+    const QRectF area(-left, slice.top, pageWidth(layout), slice.bottom - slice.top);
     painter->setClipRect(area, Qt::IntersectClip);
-    layout.layoutDocument()->documentLayout()->draw(painter, blackContext(area));
+    // Qt draws each line that touches the context's clip, and in a paragraph
+    // also the line just above it. Those belong to other pages: hidden by the
+    // clip they would still be written into the PDF, found by search and text
+    // extraction. So a paragraph that goes on from the page before is drawn
+    // here line by line, and Qt draws from below it; half a device pixel
+    // keeps the next page's first line, touching the slice's foot, out.
+    QTextDocument *doc = layout.layoutDocument();
+    QAbstractTextDocumentLayout *dl = doc->documentLayout();
+    double qtTop = slice.top + 0.5;
+    const QTextBlock continued = doc->findBlockByNumber(layout.continuedBlock(pageIndex));
+    if (continued.isValid() && continued.layout()) {
+        const QRectF r = dl->blockBoundingRect(continued);
+        qtTop = qMax(qtTop, r.bottom() + 0.5);
+        const QTextLayout *tl = continued.layout();
+        painter->save();
+        painter->setPen(Qt::black);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            if (layout.pageOfPosition(continued.position() + line.textStart()) == pageIndex + 1)
+                line.draw(painter, r.topLeft());
+        }
+        // Drawing line by line keeps the paragraph's shaped glyphs in its
+        // layout; Qt's own draw frees them afterwards. Asked to draw nothing
+        // (a clip just above its first line), it frees them here too.
+        tl->draw(painter, r.topLeft(), {}, QRectF(r.left(), r.top() - 2, 1, 1));
+        painter->restore();
+    }
+    const double qtBottom = slice.bottom - 0.5;
+    if (qtTop < qtBottom)
+        dl->draw(painter, blackContext(QRectF(area.left(), qtTop, area.width(), qtBottom - qtTop)));
     painter->restore();
 
+    if (pageIndex + 1 < layout.firstFooterPage())
+        return;
     painter->save();
     painter->setClipRect(QRectF(0, 0, pageWidth(layout), pageH), Qt::IntersectClip);
     paintFooter(painter, layout, pageIndex);

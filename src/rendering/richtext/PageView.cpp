@@ -191,10 +191,12 @@ bool PageView::fieldAt(const QPoint &pos, QString *text, QString *data) const
     if (page < 0 || page >= pages.pageCount())
         return false;
     const double yInPage = yStack - PageLayout::pageTopInStackTwips(s, page);
-    if (yInPage < 0 || yInPage > s.paperHeight)
+    const PageLayout::Slice slice = pages.pageSlice(page);
+    // Below the page's slice the one-column layout goes on with the next page.
+    if (yInPage < s.marginTop || yInPage > s.marginTop + Units::deviceToTwips(slice.bottom - slice.top))
         return false;
     const QPointF point(Units::twipsToDevice(xTwips - s.marginLeft),
-                        Units::twipsToDevice(double(page) * s.paperHeight + yInPage));
+                        slice.top + Units::twipsToDevice(yInPage - s.marginTop));
     QTextDocument *laid = pages.layoutDocument();
     const int position = laid->documentLayout()->hitTest(point, Qt::ExactHit);
     if (position < 0)

@@ -111,9 +111,9 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
                         Units::twipsToPixels(pic.height(), dpi));
     if (target.isEmpty())
         return;
-    // A picture that Qt pushed to the next page still belongs to a block that
-    // starts on this one; drawing it clipped wastes a decode and leaves a
-    // hairline at the page's foot. Only what lies on the page is drawn.
+    // Pages are slices of one laid-out column: a picture on another page lies
+    // outside the clip, and drawing it anyway would waste a decode (and could
+    // leave a hairline at the page's foot). Only what lies on the page is drawn.
     if (painter->hasClipping() && !painter->clipBoundingRect().intersects(target))
         return;
 

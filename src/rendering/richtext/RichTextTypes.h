@@ -79,6 +79,10 @@ enum Property {
     PictureWidthTwipsProperty,                         // image: unscaled width, twips
     PictureHeightTwipsProperty,                        // image: unscaled height, twips
     ImageSpaceAboveProperty,                           // image: empty space above the picture, twips
+    // Appended, so that files in the own format keep their meaning.
+    KeepTogetherProperty,                              // block: bool, \keep: the paragraph's lines on one page
+    WidowControlProperty,                              // block: bool, \widctlpar (true) / \nowidctlpar (false)
+    FooterStartsProperty,                              // block: bool, the footer is shown from this block's page on
 };
 
 }

@@ -720,6 +720,18 @@ bool Parser::paragraphWord(Keyword keyword, int value, bool hasValue)
         else
             b.clearProperty(RichText::KeepWithNextProperty);
         return true;
+    case Keyword::KeepTogether:
+        if (on)
+            b.setProperty(RichText::KeepTogetherProperty, true);
+        else
+            b.clearProperty(RichText::KeepTogetherProperty);
+        return true;
+    case Keyword::WidowControl:
+    case Keyword::NoWidowControl:
+        // Kept as said, also when off: a paragraph that says neither takes
+        // the document's \widowctrl.
+        b.setProperty(RichText::WidowControlProperty, keyword == Keyword::WidowControl && on);
+        return true;
     case Keyword::TabRight: s.nextTabType = QTextOption::RightTab; return true;
     case Keyword::TabCenter: s.nextTabType = QTextOption::CenterTab; return true;
     case Keyword::TabDecimal: s.nextTabType = QTextOption::DelimiterTab; return true;
@@ -742,6 +754,9 @@ QTextBlockFormat Parser::effectiveBlock() const
     QTextBlockFormat b = state().block;
     b.clearProperty(QTextFormat::UserProperty + 900);
     b.clearProperty(QTextFormat::UserProperty + 901);
+    if (m_documentWidowControl && state().destination != Destination::StyleSheet
+        && state().destination != Destination::StyleEntry && !b.hasProperty(RichText::WidowControlProperty))
+        b.setProperty(RichText::WidowControlProperty, true);
     if (!state().tabs.isEmpty())
         b.setTabPositions(state().tabs);
     return b;
@@ -822,6 +837,9 @@ void Parser::pageWord(Keyword keyword, int value)
     int slot = -1;
     bool section = false;
     switch (keyword) {
+    case Keyword::DocumentWidowControl:
+        m_documentWidowControl = true;
+        return;
     case Keyword::PaperW: slot = 0; break;
     case Keyword::PaperH: slot = 1; break;
     case Keyword::MargL: slot = 2; break;

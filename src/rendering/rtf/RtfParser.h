@@ -163,6 +163,7 @@ private:
     std::optional<int> m_page[6];
     std::optional<int> m_sectionPage[6];
     int m_sections = 0;
+    bool m_documentWidowControl = false; // \widowctrl: the default of paragraphs that say nothing
 
     std::unique_ptr<TextSink> m_body;
     std::unique_ptr<QTextDocument> m_footerDocument;
