@@ -220,8 +220,12 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_doc->addFooter();
     m_doc->insertFooterPageNumber();
     m_doc->setFooterParagraphStyle(QStringLiteral("Footer"));
+    // The title pages carry no page number: the footer begins with the
+    // introduction, as in a printed book (the pages are counted all the same).
+    const int footerFrom = m_doc->selStart();
     if (!m_doc->load(m_folder + QStringLiteral("intro.rtf"), RichTextDocument::Format::Rtf, true))
         return fail(m_doc->lastError());
+    m_doc->setFooterStart(footerFrom);
 
     const bool progress = buildBody(book);
 

@@ -183,6 +183,9 @@ private slots:
         QCOMPARE(pageOfText(doc, QStringLiteral("Einleitung")), 3);
         QVERIFY(doc.hasFooter());
         QCOMPARE(doc.footer()->begin().blockFormat().property(RichText::StyleNameProperty).toString(), QStringLiteral("Footer"));
+        // The title pages carry no page number; the introduction's page does,
+        // after the round trip through the own format.
+        QCOMPARE(doc.pages().firstFooterPage(), 3);
         QCOMPARE(renderer.BookmarkPage(), 0);
         QCOMPARE(renderer.ScrollPosition(), -1);
     }

@@ -526,6 +526,27 @@ void RichTextDocument::addFooter()
     emit layoutInvalidated();
 }
 
+bool RichTextDocument::setFooterStart(int position)
+{
+    const QTextBlock at = m_doc->findBlock(position);
+    if (position < 0 || !at.isValid())
+        return fail(QStringLiteral("Die Position %1 liegt nicht im Dokument.").arg(position));
+    // One mark: the footer starts once.
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        if (b != at && b.blockFormat().hasProperty(FooterStartsProperty)) {
+            QTextBlockFormat f = b.blockFormat();
+            f.clearProperty(FooterStartsProperty);
+            QTextCursor(b).setBlockFormat(f);
+        }
+    }
+    QTextBlockFormat mark;
+    mark.setProperty(FooterStartsProperty, true);
+    QTextCursor(at).mergeBlockFormat(mark);
+    m_layout.reset();
+    emit layoutInvalidated();
+    return true;
+}
+
 bool RichTextDocument::insertFooterPageNumber()
 {
     if (!m_footer)

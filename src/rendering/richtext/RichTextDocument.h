@@ -90,6 +90,10 @@ public:
     bool insertFooterPageNumber();
     bool setFooterParagraphStyle(const QString &name);
     void setFooter(std::unique_ptr<QTextDocument> footer);
+    // The footer is drawn from the page holding this position on; the pages
+    // before it (a book's title pages) carry none but still count. Without
+    // a mark, every page has it.
+    bool setFooterStart(int position);
 
     // Pages. The layout is made on demand and kept until the text changes.
     const PageLayout &pages() const;
