@@ -1,15 +1,20 @@
 #include "PdfWriter.h"
 
+#include "JpegPassThrough.h"
 #include "LayoutUnits.h"
 #include "PageLayout.h"
 #include "PagePainter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <optional>
 
 namespace RichText::PdfWriter {
 
@@ -61,6 +66,52 @@ private:
     int m_replaced = 0;
 };
 
+// Draws every page through Qt's PDF engine into out. With jpegs, photos
+// that can go into the file as they are are drawn as placeholders.
+bool paint(const PageLayout &layout, QIODevice *out, JpegPassThrough *jpegs, QString *reason)
+{
+    const PageSetup &s = layout.pageSetup();
+    const QSizeF exact(Units::twipsToPoints(s.paperWidth), Units::twipsToPoints(s.paperHeight));
+    PageBoxDevice device(out, exact, QSize(qRound(exact.width()), qRound(exact.height())));
+    QPdfWriter writer(&device);
+    writer.setCreator(QStringLiteral("Kvendo %1").arg(QCoreApplication::applicationVersion()));
+    writer.setResolution(Units::LayoutDpi);
+    // ExactMatch: the default fuzzy match would snap a size close to a
+    // standard paper to that paper. The PDF stores whole points.
+    const QPageSize size(exact, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    if (!writer.setPageSize(size) || !writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point)) {
+        *reason = QStringLiteral("Ungültige Seitengröße.");
+        return false;
+    }
+    std::optional<JpegPassThrough::Scope> scope;
+    if (jpegs)
+        scope.emplace(jpegs, &writer);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *reason = QStringLiteral("Das PDF kann nicht angelegt werden.");
+        return false;
+    }
+    for (int i = 0; i < layout.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        PagePainter::paintPage(&painter, layout, i);
+    }
+    painter.end();
+    return true;
+}
+
+bool copyAll(QIODevice *in, QIODevice *out)
+{
+    if (!in->seek(0))
+        return false;
+    while (!in->atEnd()) {
+        const QByteArray chunk = in->read(1 << 20);
+        if (chunk.isEmpty() || out->write(chunk) != chunk.size())
+            return false;
+    }
+    return true;
+}
+
 }
 
 bool write(const PageLayout &layout, const QString &path, QString *error)
@@ -74,32 +125,47 @@ bool write(const PageLayout &layout, const QString &path, QString *error)
         err = failure(path, file.errorString());
         return false;
     }
-    const PageSetup &s = layout.pageSetup();
-    const QSizeF exact(Units::twipsToPoints(s.paperWidth), Units::twipsToPoints(s.paperHeight));
-    PageBoxDevice device(&file, exact, QSize(qRound(exact.width()), qRound(exact.height())));
-    QPdfWriter writer(&device);
-    writer.setCreator(QStringLiteral("Kvendo %1").arg(QCoreApplication::applicationVersion()));
-    writer.setResolution(Units::LayoutDpi);
-    // ExactMatch: the default fuzzy match would snap a size close to a
-    // standard paper to that paper. The PDF stores whole points.
-    const QPageSize size(exact, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    if (!writer.setPageSize(size) || !writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point)) {
-        file.cancelWriting();
-        err = failure(path, QStringLiteral("Ungültige Seitengröße."));
-        return false;
+    QString reason;
+    // Qt's file is written to a scratch file first, so that the photos can
+    // be put in place of their placeholders afterwards. Without one, the
+    // photos go through Qt's engine straight into the target.
+    QTemporaryFile raw(QDir::tempPath() + QStringLiteral("/kvendo-pdf-XXXXXX"));
+    if (!raw.open()) {
+        if (!paint(layout, &file, nullptr, &reason)) {
+            file.cancelWriting();
+            err = failure(path, reason);
+            return false;
+        }
+    } else {
+        JpegPassThrough jpegs;
+        if (!paint(layout, &raw, &jpegs, &reason)) {
+            file.cancelWriting();
+            err = failure(path, reason);
+            return false;
+        }
+        JpegPassThrough::Result result = JpegPassThrough::Result::NotUnderstood;
+        if (raw.error() == QFileDevice::NoError && !jpegs.isEmpty())
+            result = jpegs.rewrite(&raw, &file);
+        if (result == JpegPassThrough::Result::NotUnderstood && !jpegs.isEmpty()) {
+            // Qt wrote the file in a way the rewrite does not know: the
+            // photos are drawn by Qt's engine, as it would without us.
+            if (!raw.resize(0) || !raw.seek(0) || !paint(layout, &raw, nullptr, &reason)) {
+                file.cancelWriting();
+                err = failure(path, reason.isEmpty() ? raw.errorString() : reason);
+                return false;
+            }
+        }
+        if (raw.error() != QFileDevice::NoError) {
+            file.cancelWriting();
+            err = failure(path, raw.errorString());
+            return false;
+        }
+        if (result != JpegPassThrough::Result::Done && !copyAll(&raw, &file)) {
+            file.cancelWriting();
+            err = failure(path, file.errorString());
+            return false;
+        }
     }
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        file.cancelWriting();
-        err = failure(path, QStringLiteral("Das PDF kann nicht angelegt werden."));
-        return false;
-    }
-    for (int i = 0; i < layout.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        PagePainter::paintPage(&painter, layout, i);
-    }
-    painter.end();
     if (file.error() != QFileDevice::NoError || !file.commit()) {
         err = failure(path, file.errorString());
         file.cancelWriting();

@@ -1,5 +1,6 @@
 #include "PictureHandler.h"
 
+#include "JpegPassThrough.h"
 #include "LayoutUnits.h"
 #include "RichTextTypes.h"
 
@@ -119,6 +120,20 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
 
     const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
     const bool forPrint = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf;
+    if (forPrint && resource.userType() == QMetaType::QByteArray) {
+        if (JpegPassThrough *jpegs = JpegPassThrough::forPainter(painter)) {
+            const QImage placeholder = jpegs->placeholder(format.toImageFormat().name(), resource.toByteArray());
+            if (!placeholder.isNull()) {
+                painter->save();
+                // The placeholder's pixels must reach the file as they are,
+                // or the writer could not find it again.
+                painter->setRenderHint(QPainter::LosslessImageRendering, true);
+                painter->drawImage(target, placeholder);
+                painter->restore();
+                return;
+            }
+        }
+    }
     QSize wanted;
     if (!forPrint) {
         const QRectF onDevice = painter->transform().mapRect(target);
@@ -146,8 +161,8 @@ void PictureHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocu
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     // The PDF engine stores a picture as JPEG when that is smaller; a PNG
-    // (drawings, scans of text) must stay lossless. Photos that came as JPEG
-    // are re-encoded as JPEG at their own pixel size.
+    // (drawings, scans of text) must stay lossless. JPEG photos that the PDF
+    // cannot carry as they are are re-encoded as JPEG at their own pixel size.
     painter->setRenderHint(QPainter::LosslessImageRendering, lossless);
     painter->drawImage(target, image);
     painter->restore();

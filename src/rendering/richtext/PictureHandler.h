@@ -14,7 +14,8 @@ namespace RichText {
 // document's resource; a book with sixty photos then holds them all decoded.
 // This handler sizes pictures from their stored twips and decodes only in
 // drawObject, at the resolution the target needs (full resolution for PDF),
-// and drops the decoded image afterwards.
+// and drops the decoded image afterwards. JPEG photos that a PDF can carry as
+// they are are not decoded for it at all (see JpegPassThrough).
 class PictureHandler : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QIODevice;
+class QPaintDevice;
+class QPainter;
+
+namespace RichText {
+
+// Puts JPEG photos into a PDF as the bytes they came as. Qt's PDF engine
+// cannot: it decodes every photo and encodes it again, which costs most of
+// the time of writing a book and some of the photo's quality. While a PDF is
+// written, the picture handler draws each photo that the PDF can carry as it
+// is as a tiny placeholder image of its own; when Qt has finished the file,
+// rewrite() copies it and puts the photo's bytes in place of each
+// placeholder. Everything else (PNG pictures, JPEGs a PDF reader would show
+// differently from our own decoding) is drawn as before.
+class JpegPassThrough {
+public:
+    struct Jpeg {
+        int width = 0;
+        int height = 0;
+        int components = 0; // 1 grey, 3 colour
+    };
+    // The JPEG's frame when a PDF can show these bytes exactly as our own
+    // decoding does: baseline or progressive, 8 bits, grey or colour, no
+    // rotation to apply, complete up to its end marker. Otherwise nothing.
+    static std::optional<Jpeg> inspect(const QByteArray &bytes);
+
+    JpegPassThrough();
+    ~JpegPassThrough();
+    JpegPassThrough(const JpegPassThrough &) = delete;
+    JpegPassThrough &operator=(const JpegPassThrough &) = delete;
+
+    // While a Scope lives, drawing on `device` in this thread goes through
+    // the pass-through.
+    class Scope {
+    public:
+        Scope(JpegPassThrough *jpegs, const QPaintDevice *device);
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        JpegPassThrough *m_previous;
+        const QPaintDevice *m_previousDevice;
+    };
+    // The pass-through of the PDF that painter draws on, if any.
+    static JpegPassThrough *forPainter(const QPainter *painter);
+
+    // The image to draw in place of a picture (name and bytes of its
+    // resource), or a null image when the picture has to be drawn itself.
+    QImage placeholder(const QString &name, const QByteArray &bytes);
+    bool isEmpty() const;
+
+    enum class Result { Done, NotUnderstood, WriteFailed };
+    // Copies the PDF in `in` (as Qt wrote it) to `out` with the photos in
+    // place of their placeholders and a new cross-reference table.
+    // NotUnderstood (nothing written) when the file is not laid out as
+    // expected or a placeholder that was drawn cannot be found in it.
+    Result rewrite(QIODevice *in, QIODevice *out) const;
+
+private:
+    struct Photo {
+        QByteArray bytes; // shares the document's resource
+        Jpeg jpeg;
+        QImage placeholder;
+        bool drawn = false;
+    };
+    QByteArray placeholderPixels(int index) const;
+
+    quint64 m_nonce;
+    QList<Photo> m_photos;
+    QHash<QString, int> m_byName; // -1: drawn as before
+};
+
+}
