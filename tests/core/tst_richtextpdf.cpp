@@ -1,11 +1,18 @@
 // The PDF writer, checked with poppler's tools the way a print service
 // would: page count and size, embedded fonts, pictures at their resolution,
-// extractable text; and failures that leave nothing behind.
+// JPEG photos as their own bytes, extractable text; and failures that leave
+// nothing behind.
 
 #include "RichTextSamples.h"
+#include "rendering/richtext/JpegPassThrough.h"
+#include "rendering/richtext/LayoutUnits.h"
+#include "rendering/richtext/PagePainter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -34,6 +41,65 @@ class TestRichTextPdf : public QObject {
         if (!finished || p.exitCode() != 0 || !errors.isEmpty())
             return QStringLiteral("FAILED: ") + QString::fromLocal8Bit(errors);
         return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // pdfimages -list: one row of columns for each picture drawn.
+    static QList<QStringList> imageRows(const QString &pdf)
+    {
+        QList<QStringList> rows;
+        for (const QString &row : run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n')).mid(2)) {
+            const QStringList cols = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (cols.size() > 10)
+                rows << cols;
+        }
+        return rows;
+    }
+
+    static QString photo(const QString &name) { return QStringLiteral(KVENDO_FIXTURES_DIR "/photos/") + name; }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The bounding box of everything not white.
+    static QRect ink(const QImage &img)
+    {
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qMin(qRed(img.pixel(x, y)), qMin(qGreen(img.pixel(x, y)), qBlue(img.pixel(x, y)))) < 235)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+    // Mean difference per colour channel (0 to 255) of two images in box.
+    static double difference(const QImage &a, const QImage &b, const QRect &box)
+    {
+        double sum = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+            }
+        return sum / (3.0 * qMax(1LL, qint64(box.width()) * box.height()));
+    }
+
+    // A page with nothing but the picture, written as PDF (once per use).
+    QString pdfWithPicture(RichTextDocument &doc, const QString &picture, int uses = 1)
+    {
+        Samples::prepare(doc);
+        doc.setPageSetup(a5());
+        doc.setParagraphStyle(QStringLiteral("Image"));
+        for (int i = 0; i < uses; ++i) {
+            if (i > 0)
+                doc.setSelectedText(QStringLiteral("\r\n"));
+            if (!doc.insertPicture(picture))
+                return QString();
+        }
+        const QString pdf = m_dir.filePath(QFileInfo(picture).completeBaseName() + QStringLiteral("-%1.pdf").arg(uses));
+        return doc.save(pdf, RichTextDocument::Format::Pdf) ? pdf : QString();
     }
 
     // An A5 book page: its size in points is not a whole number.
@@ -122,16 +188,131 @@ private slots:
 
     void picturesKeepTheirResolution()
     {
-        const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_pdf});
         QStringList sizes;
-        for (const QString &row : list.split(QLatin1Char('\n')).mid(2)) {
-            const QStringList cols = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (cols.size() > 8 && cols.at(2) == QLatin1String("image"))
+        for (const QStringList &cols : imageRows(m_pdf))
+            if (cols.at(2) == QLatin1String("image"))
                 sizes << cols.at(3) + QLatin1Char('x') + cols.at(4) + QLatin1Char(' ') + cols.at(8);
-        }
         sizes.sort();
-        // Qt re-encodes photos as JPEG (DCT); PNG pictures go in lossless.
+        // JPEG photos go in as JPEG (DCT); PNG pictures go in lossless.
         QCOMPARE(sizes, (QStringList{QStringLiteral("1600x1200 jpeg"), QStringLiteral("40x30 image")}));
+    }
+
+    // A JPEG that a PDF reader shows as our own decoding does goes into the
+    // file as its own bytes; any other picture is drawn by Qt's engine as
+    // before. Either way the page looks as the program draws it.
+    void photosGoInAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("asItIs");
+        QTest::addColumn<QString>("colour");
+        QImage landscape(photo(QStringLiteral("landscape.jpg")));
+        QVERIFY(!landscape.isNull());
+        const QString progressive = m_dir.filePath(QStringLiteral("progressive.jpg"));
+        QImageWriter writer(progressive, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(landscape));
+        const QString grey = m_dir.filePath(QStringLiteral("grey.jpg"));
+        QVERIFY(landscape.convertToFormat(QImage::Format_Grayscale8).save(grey, "JPG", 90));
+        // Cut inside the picture's data, not at one of its markers.
+        const QString cut = m_dir.filePath(QStringLiteral("cut.jpg"));
+        QFile cutFile(cut);
+        QVERIFY(cutFile.open(QIODevice::WriteOnly) && cutFile.write(bytesOf(photo(QStringLiteral("landscape.jpg"))).left(1000)) == 1000);
+        cutFile.close();
+
+        QTest::newRow("colour JPEG") << photo(QStringLiteral("landscape.jpg")) << true << QStringLiteral("rgb");
+        QTest::newRow("progressive JPEG") << progressive << true << QStringLiteral("rgb");
+        QTest::newRow("grey JPEG") << grey << true << QStringLiteral("gray");
+        QTest::newRow("CMYK JPEG") << photo(QStringLiteral("cmyk.jpg")) << false << QStringLiteral("rgb");
+        QTest::newRow("JPEG turned by EXIF") << photo(QStringLiteral("exif-rotated.jpg")) << false << QStringLiteral("rgb");
+        QTest::newRow("cut-off JPEG") << photo(QStringLiteral("truncated.jpg")) << false << QStringLiteral("rgb");
+        QTest::newRow("JPEG cut off in its data") << cut << false << QStringLiteral("rgb");
+        QTest::newRow("PNG") << photo(QStringLiteral("portrait.png")) << false << QStringLiteral("rgb");
+    }
+    void photosGoInAsTheyAre()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, asItIs);
+        QFETCH(QString, colour);
+        RichTextDocument doc;
+        const QString pdf = pdfWithPicture(doc, picture);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(doc.lastError()));
+
+        const QList<QStringList> rows = imageRows(pdf);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].at(5), colour);
+        QTemporaryDir out;
+        const QString extracted = run(QStringLiteral("pdfimages"), {QStringLiteral("-all"), pdf, out.filePath(QStringLiteral("bild"))});
+        QVERIFY2(!extracted.startsWith(QStringLiteral("FAILED")), qPrintable(extracted));
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(bytesOf(out.filePath(files[0])) == bytesOf(picture), asItIs);
+        if (asItIs)
+            QVERIFY2(files[0].endsWith(QLatin1String(".jpg")), qPrintable(files[0]));
+
+        // Poppler's page against the program's own drawing of it: the
+        // picture at the same place and size, and the same picture.
+        const QString base = out.filePath(QStringLiteral("seite"));
+        const QString shown = run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                                             QStringLiteral("-singlefile"), pdf, base});
+        QVERIFY2(!shown.startsWith(QStringLiteral("FAILED")), qPrintable(shown));
+        const QImage page = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!page.isNull());
+        QImage drawn(page.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter p(&drawn);
+        p.scale(144.0 / Units::LayoutDpi, 144.0 / Units::LayoutDpi);
+        PagePainter::paintPage(&p, doc.pages(), 0);
+        p.end();
+        const QRect onPage = ink(page), onScreen = ink(drawn);
+        QVERIFY2(onPage.width() > 20 && onPage.height() > 20, qPrintable(QStringLiteral("%1 x %2").arg(onPage.width()).arg(onPage.height())));
+        const QString boxes = QStringLiteral("%1 against %2").arg(QDebug::toString(onPage), QDebug::toString(onScreen));
+        QVERIFY2(qAbs(onPage.left() - onScreen.left()) <= 1 && qAbs(onPage.top() - onScreen.top()) <= 1
+                     && qAbs(onPage.right() - onScreen.right()) <= 1 && qAbs(onPage.bottom() - onScreen.bottom()) <= 1,
+                 qPrintable(boxes));
+        const double diff = difference(page, drawn, onPage & onScreen);
+        QVERIFY2(diff < 6, qPrintable(QString::number(diff)));
+    }
+
+    void samePhotoTwiceIsStoredOnce()
+    {
+        RichTextDocument doc;
+        const QString picture = photo(QStringLiteral("landscape.jpg"));
+        const QString pdf = pdfWithPicture(doc, picture, 2);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(doc.lastError()));
+        const QList<QStringList> rows = imageRows(pdf);
+        QCOMPARE(rows.size(), 2);
+        // One image object, drawn twice, with the photo's bytes.
+        QCOMPARE(rows[0].at(10), rows[1].at(10));
+        QCOMPARE(rows[0].at(8), QStringLiteral("jpeg"));
+        const QByteArray file = bytesOf(pdf);
+        const QByteArray jpeg = bytesOf(picture);
+        QCOMPARE(file.count(jpeg), 1);
+    }
+
+    // The rewrite writes nothing unless it knows the file and found every
+    // placeholder drawn; the writer then lets Qt draw the photos after all.
+    void rewriteWritesNothingItDoesNotUnderstand_data()
+    {
+        QTest::addColumn<QByteArray>("pdf");
+        const QByteArray written = bytesOf(m_pdf);
+        QVERIFY(written.size() > 1000);
+        QTest::newRow("placeholder missing") << written;
+        QTest::newRow("cut short") << written.left(written.size() / 2);
+        QTest::newRow("table elsewhere") << QByteArray(written).replace("startxref\n", "startxref\n1");
+        QTest::newRow("not a PDF") << QByteArray("xref\n0 1\ntrailer\nstartxref\n0\n%%EOF\n");
+    }
+    void rewriteWritesNothingItDoesNotUnderstand()
+    {
+        QFETCH(QByteArray, pdf);
+        JpegPassThrough jpegs;
+        QVERIFY(!jpegs.placeholder(QStringLiteral("foto"), bytesOf(photo(QStringLiteral("landscape.jpg")))).isNull());
+        QBuffer in(&pdf);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray written;
+        QBuffer out(&written);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(jpegs.rewrite(&in, &out), JpegPassThrough::Result::NotUnderstood);
+        QVERIFY(written.isEmpty());
     }
 
     void textExtractsInReadingOrder()

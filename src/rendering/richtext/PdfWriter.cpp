@@ -143,9 +143,19 @@ bool write(const PageLayout &layout, const QString &path, QString *error)
             err = failure(path, reason);
             return false;
         }
+        if (raw.error() != QFileDevice::NoError) {
+            file.cancelWriting();
+            err = failure(path, raw.errorString());
+            return false;
+        }
         JpegPassThrough::Result result = JpegPassThrough::Result::NotUnderstood;
-        if (raw.error() == QFileDevice::NoError && !jpegs.isEmpty())
+        if (!jpegs.isEmpty())
             result = jpegs.rewrite(&raw, &file);
+        if (result == JpegPassThrough::Result::WriteFailed) {
+            file.cancelWriting();
+            err = failure(path, file.error() != QFileDevice::NoError ? file.errorString() : raw.errorString());
+            return false;
+        }
         if (result == JpegPassThrough::Result::NotUnderstood && !jpegs.isEmpty()) {
             // Qt wrote the file in a way the rewrite does not know: the
             // photos are drawn by Qt's engine, as it would without us.
