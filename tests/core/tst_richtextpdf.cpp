@@ -211,6 +211,7 @@ private slots:
         QImageWriter writer(progressive, "jpeg");
         writer.setProgressiveScanWrite(true);
         QVERIFY(writer.write(landscape));
+        QVERIFY(bytesOf(progressive).contains("\xFF\xC2")); // a progressive frame
         const QString grey = m_dir.filePath(QStringLiteral("grey.jpg"));
         QVERIFY(landscape.convertToFormat(QImage::Format_Grayscale8).save(grey, "JPG", 90));
         // Cut inside the picture's data, not at one of its markers.
