@@ -78,11 +78,13 @@ int run(QApplication &app, const Windows &windows)
     if (!main)
         return 0;
     QApplication::processEvents();
-    showWithoutFlicker(main);
-    SetOwnerWindow(main);
-
+    // Wired before the first show: showing runs events, and a window closed
+    // in them must still end the program once its loop runs, not leave it
+    // waiting for a window that is gone.
     QObject::connect(main, &QObject::destroyed, &app, &QCoreApplication::quit);
     main->setAttribute(Qt::WA_DeleteOnClose);
+    showWithoutFlicker(main);
+    SetOwnerWindow(main);
     return app.exec();
 }
 

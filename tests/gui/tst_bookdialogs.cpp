@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "book/BookChoice.h"
@@ -31,15 +32,6 @@ class TestBookDialogs : public QObject
     QString m_homePath;
     QStringList m_messages;
 
-    // Runs action on the next modal dialog once it is shown.
-    static void onNextDialog(std::function<void(QWidget *)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            QWidget *w = QApplication::activeModalWidget();
-            QVERIFY(w);
-            action(w);
-        });
-    }
     static QString read(const QString &file)
     {
         QFile f(file);
@@ -111,7 +103,7 @@ private slots:
 
     void createBookThroughTheDialog()
     {
-        onNextDialog([](QWidget *w) {
+        TestSupport::whenModal([](QWidget *w) {
             w->findChild<QRadioButton *>(QStringLiteral("opt1"))->setChecked(true);
             QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral(" Karl "));
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
@@ -125,7 +117,7 @@ private slots:
 
     void cancelCreatesNothing()
     {
-        onNextDialog([](QWidget *w) {
+        TestSupport::whenModal([](QWidget *w) {
             QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral("Anna"));
             w->findChild<QPushButton *>(QStringLiteral("bt1"))->click();
         });
@@ -141,7 +133,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Global::BooksPath = blocker.fileName() + QLatin1Char('/');
-        onNextDialog([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("bt0"))->click(); });
+        TestSupport::whenModal([](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("bt0"))->click(); });
         QString folder;
         QVERIFY(!CreateBook(folder, nullptr));
         QCOMPARE(m_messages, QStringList{QStringLiteral("Fehler beim Erstellen des Verzeichisses (%1/Oma)").arg(blocker.fileName())});
@@ -152,7 +144,7 @@ private slots:
         makeBooks({QStringLiteral("Oma Anna"), QStringLiteral("Opa Karl"), QStringLiteral("Du")});
         Global::BookPath = Global::BooksPath + QStringLiteral("Oma Anna/");
         QStringList shown;
-        onNextDialog([&shown](QWidget *w) {
+        TestSupport::whenModal([&shown](QWidget *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Buch auswählen"));
             auto *lst = w->findChild<QListWidget *>(QStringLiteral("lst"));
             for (int i = 0; i < lst->count(); ++i)
@@ -172,14 +164,14 @@ private slots:
     {
         makeBooks({QStringLiteral("Oma Anna")});
         Global::BookPath = Global::BooksPath + QStringLiteral("Oma Anna/");
-        onNextDialog([](QWidget *w) {
+        TestSupport::whenModal([](QWidget *w) {
             QCOMPARE(w->findChild<QListWidget *>(QStringLiteral("lst"))->count(), 0);
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
         });
         QString folder;
         QVERIFY(!SelectBook(folder, nullptr));
         makeBooks({QStringLiteral("Opa")});
-        onNextDialog([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+        TestSupport::whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
         QVERIFY(!SelectBook(folder, nullptr));
         QVERIFY(folder.isEmpty());
     }

@@ -9,6 +9,7 @@
 #include "shell/Globals.h"
 #include "shell/MessageBox.h"
 
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -78,8 +79,8 @@ class TestCoverEditor : public QObject
     void choosePhoto(frmCover &w, const QString &file)
     {
         m_chosenFile = file;
-        QTimer::singleShot(0, [] {
-            auto *crop = qobject_cast<frmGetImage *>(QApplication::activeModalWidget());
+        TestSupport::whenModal([](QWidget *w) {
+            auto *crop = qobject_cast<frmGetImage *>(w);
             QVERIFY(crop);
             button(crop, 0)->click();
         });
@@ -281,8 +282,8 @@ private slots:
     {
         cBook book;
         makeBook(book, 3, QStringLiteral("Eva"), false);
-        QTimer::singleShot(0, [] {
-            auto *w = qobject_cast<frmCover *>(QApplication::activeModalWidget());
+        TestSupport::whenModal([](QWidget *modal) {
+            auto *w = qobject_cast<frmCover *>(modal);
             QVERIFY(w);
             QTest::keyClick(w, Qt::Key_Escape);
         });

@@ -8,6 +8,7 @@
 #include "shell/IniFile.h"
 #include "shell/MessageBox.h"
 
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -77,8 +78,8 @@ class TestCropWindow : public QObject
     // Presses a button of the crop window once it is shown modally.
     static void clickInCropWindow(int index)
     {
-        QTimer::singleShot(0, [index] {
-            auto *w = qobject_cast<frmGetImage *>(QApplication::activeModalWidget());
+        TestSupport::whenModal([index](QWidget *modal) {
+            auto *w = qobject_cast<frmGetImage *>(modal);
             QVERIFY(w);
             button(w, index)->click();
         });

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "controls/Twips.h"
@@ -109,8 +110,7 @@ private slots:
         QRect shown, again;
         QString text;
         QSize size;
-        QTimer::singleShot(0, [&] {
-            QWidget *w = QApplication::activeModalWidget();
+        TestSupport::whenModal([&](QWidget *w) {
             w->setGeometry(120, 80, 700, 560);
             shown = w->frameGeometry();
             size = static_cast<frmHelp *>(w)->size();
@@ -122,8 +122,7 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("WindowPosHelp")),
                  QStringLiteral("%1,%2,%3,%4").arg(shown.left()).arg(shown.top()).arg(shown.right() + 1).arg(shown.bottom() + 1));
         // Next time it comes back there, no larger by its frame.
-        QTimer::singleShot(0, [&again] {
-            QWidget *w = QApplication::activeModalWidget();
+        TestSupport::whenModal([&again](QWidget *w) {
             again = w->frameGeometry();
             w->close();
         });

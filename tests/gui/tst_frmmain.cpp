@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "book/BookCreation.h"
@@ -62,22 +63,6 @@ class TestFrmMain : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     static QString bookFile() { return Global::BookPath + QStringLiteral("content.xml"); }
-    static void onNextModal(std::function<void(QWidget *)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            QWidget *w = QApplication::activeModalWidget();
-            QVERIFY(w);
-            action(w);
-        });
-    }
-    static void onNextPopup(std::function<void(QMenu *)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            action(menu);
-        });
-    }
     static void choose(QMenu *menu, const QString &text)
     {
         for (QAction *a : menu->actions()) {
@@ -331,7 +316,7 @@ private slots:
     {
         auto main = openMain();
         type(QStringLiteral("Noch im alten Buch"));
-        onNextModal([](QWidget *w) {
+        TestSupport::whenModal([](QWidget *w) {
             QCOMPARE(w->objectName(), QStringLiteral("frmBookNew"));
             QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral("Berta"));
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
@@ -346,7 +331,7 @@ private slots:
         QCOMPARE(main->CurrentIndex(), 1);
 
         // Changing back offers only the other book.
-        onNextModal([](QWidget *w) {
+        TestSupport::whenModal([](QWidget *w) {
             QCOMPARE(w->objectName(), QStringLiteral("frmBookSelect"));
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
         });
@@ -359,7 +344,7 @@ private slots:
     {
         auto main = openMain();
         bool closeRefused = false;
-        onNextModal([&main, &closeRefused](QWidget *w) {
+        TestSupport::whenModal([&main, &closeRefused](QWidget *w) {
             auto *list = qobject_cast<frmList *>(w);
             QVERIFY(list);
             // While the command runs the main window neither closes nor moves on.
@@ -440,14 +425,14 @@ private slots:
         QStringList items;
         QList<bool> enabled;
         QPoint at;
-        onNextPopup([&](QMenu *menu) {
+        TestSupport::whenPopup([&](QMenu *menu) {
             at = menu->pos();
             for (QAction *a : menu->actions()) {
                 items << (a->isSeparator() ? QStringLiteral("-") : a->text());
                 enabled << a->isEnabled();
             }
             choose(menu, QStringLiteral("&Alle Fragen"));
-            onNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+            TestSupport::whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
         });
         key(Qt::Key_Menu);
         QCOMPARE(items, (QStringList{QStringLiteral("&Nächste Frage\tF3"), QStringLiteral("&Vorherige Frage\tF2"), QStringLiteral("&Alle Fragen"), QStringLiteral("-"),
@@ -486,26 +471,26 @@ private slots:
 
         // Replace, but No to message 133: the old photo stays.
         m_answers = {7};
-        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
+        TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
         main->RunCommand(frmMain::CmdPhoto);
         QCOMPARE(m_messages.last().style, 52);
         QVERIFY(m_messages.last().text.startsWith(QStringLiteral("Sie haben bereits ein Bild ausgewählt.")));
         // Yes, then nothing chosen: still the old photo.
         m_answers = {6};
-        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
+        TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
         main->RunCommand(frmMain::CmdPhoto);
         QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
         QVERIFY(read(bookFile()).contains("<image>image-001.jpg</image>"));
         // Yes and a new photo: the old files go.
         m_answers = {6};
         picked = {QStringLiteral("image-002.png")};
-        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
+        TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
         main->RunCommand(frmMain::CmdPhoto);
         QVERIFY(read(bookFile()).contains("<image>image-002.png</image>"));
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001-preview.jpg")));
         // Remove.
-        onNextPopup([](QMenu *m) { choose(m, QStringLiteral("Foto entfernen")); });
+        TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto entfernen")); });
         main->RunCommand(frmMain::CmdPhoto);
         QVERIFY(read(bookFile()).contains("<image></image>"));
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-002.png")));

@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "shell/Globals.h"
 #include "shell/MessageBox.h"
 #include "shell/WindowPlacement.h"
@@ -22,8 +23,8 @@ class TestMessageBox : public QObject
     };
     static void pressEnterOnNextBox(Seen &seen)
     {
-        QTimer::singleShot(0, [&seen] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        TestSupport::whenModal([&seen](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
             QVERIFY(box);
             seen.icon = box->icon();
             seen.text = box->text();

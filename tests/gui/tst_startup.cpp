@@ -1,3 +1,4 @@
+#include "ModalDriver.h"
 #include "TestSupport.h"
 
 #include "controls/ctlButtonBar.h"
@@ -28,14 +29,6 @@ class TestStartup : public QObject
     QTemporaryDir m_home;
     QString m_homePath;
 
-    static void onNextModal(std::function<void(QWidget *)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            QWidget *w = QApplication::activeModalWidget();
-            QVERIFY(w);
-            action(w);
-        });
-    }
     // The start routine with the template folder of the fixtures: the
     // program folder of a test is the test's own folder.
     static StartRoutine::Windows windows(QStringList &order)
@@ -51,7 +44,7 @@ class TestStartup : public QObject
         w.showWelcome = [welcome, &order] {
             order << QStringLiteral("welcome");
             if (welcome) {
-                onNextModal([](QWidget *win) { win->findChild<QPushButton *>(QStringLiteral("btClose"))->click(); });
+                TestSupport::whenModal([](QWidget *win) { win->findChild<QPushButton *>(QStringLiteral("btClose"))->click(); });
                 welcome();
             }
         };
@@ -74,7 +67,7 @@ private slots:
     void cancellingTheFirstDialogEndsQuietly()
     {
         QStringList order;
-        onNextModal([](QWidget *w) {
+        TestSupport::whenModal([](QWidget *w) {
             QCOMPARE(w->objectName(), QStringLiteral("frmBookNew"));
             w->findChild<QPushButton *>(QStringLiteral("bt1"))->click();
         });
@@ -89,7 +82,7 @@ private slots:
     void firstStart()
     {
         QStringList order;
-        onNextModal([](QWidget *w) {
+        TestSupport::whenModal([](QWidget *w) {
             QTest::keyClicks(w->findChild<QLineEdit *>(QStringLiteral("txtName")), QStringLiteral("Anna"));
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
         });
@@ -106,7 +99,7 @@ private slots:
                 }
             }
         });
-        closer.start(20);
+        closer.start(1);
         QCOMPARE(StartRoutine::run(*qApp, windows(order)), 0);
         QCOMPARE(order, (QStringList{QStringLiteral("new book"), QStringLiteral("welcome"), QStringLiteral("main")}));
         QCOMPARE(caption, QStringLiteral("Oma Anna, kvendo"));
