@@ -127,6 +127,12 @@ private slots:
         QTest::newRow("explicit break then a chapter") << QStringLiteral("t B C t") << 2;
         QTest::newRow("two chapters") << QStringLiteral("C t C t") << 2;
         QTest::newRow("break between texts") << QStringLiteral("t B t B t") << 3;
+        // F fills a page to its foot: empty paragraphs past it before a
+        // chapter or at the end make no blank page, text still goes on.
+        QTest::newRow("full page, empty paragraph, chapter") << QStringLiteral("F e C t") << 2;
+        QTest::newRow("full page, empty paragraphs at the end") << QStringLiteral("F e e") << 1;
+        QTest::newRow("full page, empty paragraph, text") << QStringLiteral("F e t") << 2;
+        QTest::newRow("full page, text, chapter") << QStringLiteral("F t C t") << 3;
     }
     void pageBreaks()
     {
@@ -141,6 +147,10 @@ private slots:
                 Samples::para(doc, QStringLiteral("Paragraph"), QStringLiteral("Text"));
             else if (step == QLatin1String("e"))
                 Samples::para(doc, QStringLiteral("Paragraph"), QString());
+            else if (step == QLatin1String("F")) {
+                doc.setParagraphStyle(QStringLiteral("Paragraph"));
+                Samples::lines(doc, 32);
+            }
             else
                 doc.insertPageBreak();
         }

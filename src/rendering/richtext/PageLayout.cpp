@@ -207,6 +207,8 @@ void PageLayout::breakPages(const QList<Slot> &rooms)
         return i > 0 && i < n && rooms[i].inBlock == 0 && m_forcedBefore.value(rooms[i].block) && clean[i];
     };
 
+    const auto blankLine = [&](const Slot &s) { return m_lines[s.line].length == 0 && m_inMainText.value(s.block); };
+
     m_slices.clear();
     m_continued.clear();
     m_movedBreaks = 0;
@@ -220,8 +222,18 @@ void PageLayout::breakPages(const QList<Slot> &rooms)
         // The lines that fit on the page from start, up to a forced break.
         int fitEnd = start;
         for (int e = start + 1; e <= n; ++e) {
-            if (rooms[e - 1].fits > origin + height + Tolerance)
+            if (rooms[e - 1].fits > origin + height + Tolerance) {
+                // Empty paragraphs that run past the foot right before a
+                // forced break or the end (the spacing after a chapter's
+                // last photo) would make a blank page of their own: they
+                // stay below this page's foot, where they show nothing.
+                int k = e - 1;
+                while (k < n && !forced(k) && blankLine(rooms[k]))
+                    ++k;
+                if (k > e - 1 && k > start && (k == n || forced(k)))
+                    fitEnd = k;
                 break;
+            }
             fitEnd = e;
             if (forced(e))
                 break;
