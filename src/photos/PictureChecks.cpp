@@ -1,48 +1,21 @@
 #include "PictureChecks.h"
 
+#include "rendering/richtext/JpegMarkers.h"
+
 #include <QFile>
 
-#include <cstring>
 
 namespace {
 
 // libjpeg decodes a truncated JPEG without an error and paints the missing
 // part grey, so Qt hands back a damaged picture as if it were whole. Walking
-// the markers up to the end-of-image marker tells the two apart; data after
-// that marker (phones append videos or maker data) does not matter.
-// A progressive JPEG has about ten scans; thousands of tiny ones are a known
-// way to keep libjpeg busy for minutes, so such a file counts as broken.
+// the markers up to the end-of-image marker tells the two apart; a file of
+// thousands of scans counts as broken too.
 bool jpegComplete(const uchar *d, qint64 n)
 {
-    constexpr int maxScans = 1000;
     if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
         return false;
-    qint64 i = 2;
-    int scans = 0;
-    while (i < n) {
-        const void *ff = std::memchr(d + i, 0xFF, size_t(n - i));
-        if (!ff)
-            return false;
-        i = static_cast<const uchar *>(ff) - d;
-        while (i < n && d[i] == 0xFF)
-            ++i; // fill bytes
-        if (i >= n)
-            return false;
-        const uchar m = d[i++];
-        if (m == 0x00 || (m >= 0xD0 && m <= 0xD7) || m == 0x01)
-            continue; // stuffed byte, restart marker, TEM: no segment
-        if (m == 0xD9)
-            return true;
-        if (m == 0xDA && ++scans > maxScans)
-            return false;
-        if (i + 2 > n)
-            return false;
-        const int length = (d[i] << 8) | d[i + 1];
-        if (length < 2)
-            return false;
-        i += length; // scan data after a start-of-scan is searched by the memchr above
-    }
-    return false;
+    return RichText::JpegMarkers::reachesEnd(d, n, 2, false);
 }
 
 quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }

@@ -1,5 +1,7 @@
 #include "JpegPassThrough.h"
 
+#include "JpegMarkers.h"
+
 #include <QBuffer>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -25,11 +27,6 @@ constexpr int PlaceholderWidth = 8;
 constexpr int PlaceholderHeight = 2;
 constexpr int PlaceholderBytes = PlaceholderWidth * PlaceholderHeight * 3;
 constexpr char PlaceholderMarker[] = "Kvendo-JPEG-ph:1"; // 16 bytes, never grey
-
-bool isFrameMarker(uchar m)
-{
-    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-}
 
 int be16(const uchar *p)
 {
@@ -75,7 +72,7 @@ std::optional<JpegPassThrough::Jpeg> JpegPassThrough::inspect(const QByteArray &
                 return {};
             break;
         }
-        if (isFrameMarker(m)) {
+        if (JpegMarkers::isFrameMarker(m)) {
             // Baseline and progressive only; lossless, arithmetic-coded and
             // hierarchical JPEGs are beyond what PDF readers must decode.
             if ((m != 0xC0 && m != 0xC2) || frame || segLen < 6)
@@ -108,34 +105,11 @@ std::optional<JpegPassThrough::Jpeg> JpegPassThrough::inspect(const QByteArray &
         if (!agree)
             return {};
     }
-    // The scans: in entropy-coded data 0xFF is followed by a stuffed zero or
-    // a restart marker; tables and further scans of a progressive JPEG come
-    // as marker segments. A file that ends before its end marker was cut
-    // off; our decoding shows the part that is there, a PDF reader might
-    // refuse the whole picture.
-    for (;;) {
-        const void *ff = std::memchr(d + pos, 0xFF, size_t(n - pos));
-        if (!ff)
-            return {};
-        pos = static_cast<const uchar *>(ff) - d + 1;
-        while (pos < n && d[pos] == 0xFF)
-            ++pos;
-        if (pos >= n)
-            return {};
-        const uchar m = d[pos++];
-        if (m == 0x00 || (m >= 0xD0 && m <= 0xD7))
-            continue;
-        if (m == 0xD9)
-            break;
-        if (m == 0x01 || m == 0xD8 || m == 0xDC || isFrameMarker(m))
-            return {};
-        if (pos + 2 > n)
-            return {};
-        const int len = be16(d + pos);
-        if (len < 2 || pos + len > n)
-            return {};
-        pos += len;
-    }
+    // The scans. A file that ends before its end marker was cut off; our
+    // decoding shows the part that is there, a PDF reader might refuse the
+    // whole picture.
+    if (!JpegMarkers::reachesEnd(d, n, pos, true))
+        return {};
     // Our decoding turns a photo by its EXIF orientation; the PDF would show
     // it unturned. Qt reads the header the way the decoding will.
     QBuffer buffer;
