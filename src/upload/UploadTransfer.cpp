@@ -1,5 +1,6 @@
 #include "UploadTransfer.h"
 
+#include "SendOnceFile.h"
 #include "shell/Utilities.h"
 
 #include <QEventLoop>
@@ -111,7 +112,7 @@ void UploadTransfer::start(const QUrl &url, const QList<FilePart> &parts)
     auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     const QMimeDatabase mimeTypes;
     for (const FilePart &p : parts) {
-        auto *file = new QFile(p.path, body);
+        auto *file = new SendOnceFile(p.path, body);
         if (!file->open(QIODevice::ReadOnly)) {
             delete body;
             finish(Failed, QFileInfo(p.path).fileName() + QStringLiteral(": Datei kann nicht gelesen werden"));
@@ -228,11 +229,16 @@ QString UploadTransfer::describeFailure(QNetworkReply *reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400)
         return numbered(status, QStringLiteral("Der Server hat die Übertragung abgelehnt"));
-    const QNetworkReply::NetworkError e = reply->error();
+    QNetworkReply::NetworkError e = reply->error();
+    // The only request Qt would send again here is the one after the server
+    // closed the connection without answering (see SendOnceFile): to the
+    // user that is the closed connection, not a failed second attempt.
+    if (e == QNetworkReply::ContentReSendError)
+        e = QNetworkReply::RemoteHostClosedError;
     QString what;
     switch (e) {
     case QNetworkReply::ConnectionRefusedError: what = QStringLiteral("Der Server ist nicht erreichbar"); break;
-    case QNetworkReply::RemoteHostClosedError: what = QStringLiteral("Der Server hat die Verbindung vorzeitig beendet"); break;
+    case QNetworkReply::RemoteHostClosedError: what = QStringLiteral("Die Verbindung wurde vom Server getrennt"); break;
     case QNetworkReply::HostNotFoundError: what = QStringLiteral("Der Server wurde nicht gefunden"); break;
     case QNetworkReply::TimeoutError: what = QStringLiteral("Der Server antwortet nicht"); break;
     case QNetworkReply::SslHandshakeFailedError:

@@ -170,7 +170,7 @@ private slots:
             << QStringLiteral("500 - Der Server hat die Übertragung abgelehnt") << QString();
         QTest::newRow("dropped connection")
             << int(UploadTestServer::Drop) << 0 << QByteArray() << int(UploadTransfer::Failed)
-            << QStringLiteral("2 - Der Server hat die Verbindung vorzeitig beendet") << QString();
+            << QStringLiteral("2 - Die Verbindung wurde vom Server getrennt") << QString();
     }
     void serverAnswers()
     {
@@ -197,6 +197,36 @@ private slots:
         QCOMPARE(server.error, QString());
         package.RemoveFiles();
         QCOMPARE(filesIn(Global::BookPath).size(), 2);
+    }
+
+    // A server that reads the whole book and closes the connection without
+    // a word has perhaps taken the order: the book is not sent a second time.
+    void closedAfterTheRequestIsNotSentAgain_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("closed") << int(UploadTestServer::Close);
+        QTest::newRow("reset") << int(UploadTestServer::Drop);
+    }
+    void closedAfterTheRequestIsNotSentAgain()
+    {
+        QFETCH(int, mode);
+        openFixtureBook();
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        server.mode = UploadTestServer::Mode(mode);
+        FakeBookPdf pdf;
+        UploadPackage package;
+        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        UploadTransfer transfer;
+        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0005")), partsOf(package));
+        QCOMPARE(transfer.waitForFinished(), UploadTransfer::Failed);
+        // Time for a request sent again to arrive.
+        QTest::qWait(300);
+        QCOMPARE(server.connections, 1);
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(server.error, QString());
+        QCOMPARE(transfer.errorText(), QStringLiteral("2 - Die Verbindung wurde vom Server getrennt"));
+        package.RemoveFiles();
     }
 
     void connectionRefused()

@@ -16,8 +16,10 @@ class UploadTestServer
 public:
     enum Mode {
         Answer,  // status and body as set
-        Drop,    // close the connection without answering
+        Drop,    // reset the connection without answering
         Silent,  // read the request and never answer
+        Close,   // read the whole request, then close the connection in the
+                 // ordinary way without a byte of answer
     };
 
     struct Part {
@@ -28,8 +30,11 @@ public:
     int status = 200;
     QByteArray body = "<answer><status>ok</status></answer>";
 
-    // What came in.
+    // What came in. requests counts every request read to its end, over all
+    // connections; connections counts every connection the client opened,
+    // so a request sent again shows up even when it never got to its end.
     int requests = 0;
+    int connections = 0;
     QByteArray method, path;
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QList<Part> parts;
@@ -39,6 +44,7 @@ public:
     {
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                ++connections;
                 m_sockets << s;
                 QObject::connect(s, &QTcpSocket::readyRead, [this, s] { onData(s); });
                 QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -91,6 +97,10 @@ private:
         }
         if (mode == Silent)
             return;
+        if (mode == Close) {
+            s->disconnectFromHost();
+            return;
+        }
         const int code = error.isEmpty() ? status : 400;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(code) + " X\r\nContent-Type: text/xml\r\nContent-Length: "
             + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
