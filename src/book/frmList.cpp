@@ -1,6 +1,7 @@
 #include "frmList.h"
 
 #include "DialogFonts.h"
+#include "book/BookFiles.h"
 #include "book/cBook.h"
 #include "controls/Twips.h"
 #include "shell/BitmapRes.h"
@@ -113,7 +114,7 @@ void frmList::Init(const cBook &book, int CurrentContentIndex)
         row->setToolTip(0, entry->Title); // long questions are cut in the row
         row->setData(0, IndexRole, i);
         row->setData(0, LevelRole, 1);
-        row->setIcon(0, icons[entry->Answer.isEmpty() ? 0 : 1][entry->Image.isEmpty() ? 0 : 1]);
+        row->setIcon(0, icons[entry->Answer.isEmpty() ? 0 : 1][IsBareFileName(entry->Image) ? 1 : 0]);
         if (i == CurrentContentIndex)
             current = row;
     }

@@ -156,7 +156,8 @@ void frmCover::deleteIfUncommitted(const QString &photo)
 
 void frmCover::SelectPhoto()
 {
-    if (!m_currentPhoto.isEmpty() && ShowMessage(GetMessageText(133), 48 + 4, QString(), this) != 6)
+    // A name outside the book folder is no photo: nothing to ask about.
+    if (IsBareFileName(m_currentPhoto) && ShowMessage(GetMessageText(133), 48 + 4, QString(), this) != 6)
         return;
     QString chosen;
     if (!SelectImage(2, chosen, this))

@@ -1,6 +1,7 @@
 #include "BookRenderer.h"
 
 #include "BookFonts.h"
+#include "book/BookFiles.h"
 #include "book/Dos.h"
 #include "book/cBook.h"
 #include "rendering/richtext/RichTextDocument.h"
@@ -168,8 +169,11 @@ void BookRenderer::writeQuestion(const cContent &entry, bool isLast)
         noteBookmark();
     if (!entry.Answer.isEmpty())
         writeParagraph(QStringLiteral("Paragraph"), entry.Answer);
-    if (!entry.Image.isEmpty() && Dos::FileExists(m_folder + entry.Image))
-        placePicture(m_folder + entry.Image);
+    // Only a bare name inside the book folder is placed: a crafted name
+    // would otherwise put any readable picture into the uploaded PDF.
+    QString picture;
+    if (BookFilePath(m_folder, entry.Image, picture) && Dos::FileExists(picture))
+        placePicture(picture);
     if (!isLast)
         writeParagraph(QStringLiteral("SpaceParagraph"), QString());
 }
@@ -189,7 +193,7 @@ bool BookRenderer::buildBody(cBook &book)
             writeChapterHeader(*entry);
         if (entry->Bookmarked)
             noteBookmark();
-        if (entry->Answer.isEmpty() && entry->Image.isEmpty())
+        if (entry->Answer.isEmpty() && !IsBareFileName(entry->Image))
             continue;
         if (progress)
             showProgress(ProgressPercent(++done, total));

@@ -59,9 +59,11 @@ QByteArray InfoFile::Text(const Fields &f)
     appendElement(out, 2, QStringLiteral("date"), f.Written.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     appendElement(out, 2, QStringLiteral("type"), BookTypeName(f.Style).toLower());
     appendElement(out, 2, QStringLiteral("email"), TextCoder::Encode(f.Email));
-    appendElement(out, 2, QStringLiteral("bookcontent"), f.BookFileName);
-    appendElement(out, 2, QStringLiteral("coverimage"), f.CoverFileName);
-    appendElement(out, 2, QStringLiteral("coverstyle"), f.CoverStyle);
+    // The cover's extension comes from the book file: "<" or "&" there
+    // must not break the XML.
+    appendElement(out, 2, QStringLiteral("bookcontent"), TextCoder::Encode(f.BookFileName));
+    appendElement(out, 2, QStringLiteral("coverimage"), TextCoder::Encode(f.CoverFileName));
+    appendElement(out, 2, QStringLiteral("coverstyle"), TextCoder::Encode(f.CoverStyle));
     appendLine(out, 2, QStringLiteral("<title>"));
     appendElement(out, 4, QStringLiteral("line1"), TextCoder::Encode(line1));
     appendElement(out, 4, QStringLiteral("line2"), TextCoder::Encode(line2));

@@ -1,6 +1,7 @@
 #include "OrderCommand.h"
 
 #include "frmPrint.h"
+#include "book/BookFiles.h"
 #include "book/cBook.h"
 #include "shell/GuiUtilities.h"
 #include "shell/MessageBox.h"
@@ -21,7 +22,7 @@ bool askGoOn(QWidget *owner, const QString &first)
 
 void OrderBook(QWidget *mainWindow, cBook &book, const RenderForOrder &render)
 {
-    if ((book.CoverImage().isEmpty() || book.CoverName().isEmpty()) && !askGoOn(mainWindow, GetMessageText(117)))
+    if ((!IsBareFileName(book.CoverImage()) || book.CoverName().isEmpty()) && !askGoOn(mainWindow, GetMessageText(117)))
         return;
     const int count = book.ContentCount();
     const int active = book.ActiveContentCount();

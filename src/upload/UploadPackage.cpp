@@ -1,6 +1,7 @@
 #include "UploadPackage.h"
 
 #include "InfoFile.h"
+#include "book/BookFiles.h"
 #include "book/Dos.h"
 #include "book/cBook.h"
 #include "shell/Globals.h"
@@ -38,18 +39,15 @@ int UploadPackage::Prepare(const cBook &book, BookPdfExport &pdf, const QString 
     if (!saved || !error.isEmpty() || !QFileInfo(m_bookFile).isFile())
         return fail(123, error.isEmpty() ? m_bookFile : error);
 
-    QString coverName;
+    // The picture is named by the book file, which may come from anywhere:
+    // a name that is not a bare file name inside the book folder counts as
+    // no cover photo, so nothing outside the book is ever read or sent.
+    QString coverName, coverPath;
     const QString coverImage = book.CoverImage();
-    if (!coverImage.isEmpty()) {
-        // The picture is named by the book file, which may come from
-        // anywhere: only a bare name inside the book folder is ever sent.
-        if (coverImage.contains(QLatin1Char('/')) || coverImage.contains(QLatin1Char('\\'))
-            || coverImage == QLatin1String("..") || coverImage == QLatin1String(".")) {
-            return fail(124, coverImage + QStringLiteral(", kein Dateiname im Buchordner"));
-        }
+    if (BookFilePath(Global::BookPath, coverImage, coverPath)) {
         coverName = CoverFileName(m_baseName, coverImage);
         m_coverFile = folder + coverName;
-        if (!Dos::FileCopyTo(Global::BookPath + coverImage, m_coverFile))
+        if (!Dos::FileCopyTo(coverPath, m_coverFile))
             return fail(124, Dos::DosLastError);
     }
 

@@ -96,6 +96,25 @@ bool UploadTransfer::IsOpenableOrderPage(const QString &address)
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+QByteArray UploadTransfer::FormDataFileName(const QString &fileName)
+{
+    // The cover copy keeps the extension the book file gave its picture, so
+    // a quote or a line break could end the header early; they are written
+    // as browsers write them in form data.
+    QByteArray out;
+    for (const char c : fileName.toUtf8()) {
+        if (c == '"')
+            out += "%22";
+        else if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
+        else
+            out += c;
+    }
+    return out;
+}
+
 void UploadTransfer::start(const QUrl &url, const QList<FilePart> &parts)
 {
     m_outcome = Running;
@@ -119,11 +138,8 @@ void UploadTransfer::start(const QUrl &url, const QList<FilePart> &parts)
             return;
         }
         QHttpPart part;
-        // The names are the program's own (a GUID and a fixed ending), so
-        // they need no quoting beyond the quotes.
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                           .arg(p.name, QFileInfo(p.path).fileName()));
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + p.name.toUtf8() + "\"; filename=\""
+                                                     + FormDataFileName(QFileInfo(p.path).fileName()) + '"');
         part.setHeader(QNetworkRequest::ContentTypeHeader,
                        mimeTypes.mimeTypeForFile(p.path, QMimeDatabase::MatchExtension).name());
         part.setBodyDevice(file);

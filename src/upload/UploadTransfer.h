@@ -47,6 +47,9 @@ public:
     // the usual "http://" for an address without scheme, an http or https
     // address with a host and without a user name.
     static bool IsOpenableOrderPage(const QString &address);
+    // The file name as a part header's quoted filename: UTF-8, with '"', CR
+    // and LF percent-encoded.
+    static QByteArray FormDataFileName(const QString &fileName);
 
     // Silence (nothing sent, nothing received) that ends the transfer as
     // failed. The default leaves the server time to store a large book.

@@ -367,6 +367,30 @@ private slots:
         QCOMPARE(n, expected.size());
     }
 
+    // A photo name that leads out of the book folder counts as no photo: a
+    // crafted book must not put another picture of the user's into the PDF.
+    void photosOutsideTheBookAreNotPlaced()
+    {
+        QTemporaryDir outside;
+        const QString elsewhere = outside.path() + QStringLiteral("/outside.png");
+        writePicture(elsewhere, 200, 100, "PNG");
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), QStringLiteral("A1"), QStringLiteral("../outside.png")},
+                          {{}, {}, 1, QStringLiteral("F2"), {}, elsewhere},
+                          {{}, {}, 1, QStringLiteral("F3"), QStringLiteral("A3"), QStringLiteral("..\\outside.png")}},
+                         book));
+        writePicture(bookFile(QStringLiteral("../outside.png")), 200, 100, "PNG");
+        writePicture(bookFile(QStringLiteral("..\\outside.png")), 200, 100, "PNG");
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QCOMPARE(body(doc), (Paragraphs{QStringLiteral("ChapterTitleSingleLine|K"), QStringLiteral("Question|F1"),
+                                        QStringLiteral("Paragraph|A1"), QStringLiteral("SpaceParagraph|"),
+                                        QStringLiteral("Question|F3"), QStringLiteral("Paragraph|A3")}));
+        QFile::remove(bookFile(QStringLiteral("../outside.png")));
+    }
+
     void headingsStayWithTheirText()
     {
         // Questions of three lines after answers of every length: some of

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QTest>
 
 class TestUpload : public QObject
@@ -310,7 +311,6 @@ private slots:
         QTest::newRow("pdf refused") << "pdf" << 123;
         QTest::newRow("pdf error reported with success") << "pdf-error" << 123;
         QTest::newRow("cover picture missing") << "cover" << 124;
-        QTest::newRow("cover name leads out of the book folder") << "cover-path" << 124;
         QTest::newRow("info file cannot be written") << "info" << 126;
     }
     void packageFailures()
@@ -325,8 +325,6 @@ private slots:
             pdf.reportError = QStringLiteral("Schrift fehlt");
         if (what == QLatin1String("cover"))
             m_book.SetCoverImage(QStringLiteral("image-009.png"));
-        if (what == QLatin1String("cover-path"))
-            m_book.SetCoverImage(QStringLiteral("../book-1/content.xml"));
         if (what == QLatin1String("info"))
             pdf.afterWrite = [](const QString &path) {
                 QDir().mkpath(QString(path).replace(QStringLiteral("-book.pdf"), QStringLiteral("-info.xml")));
@@ -342,6 +340,73 @@ private slots:
             QDir(package.InfoFile()).removeRecursively();
         QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
         QCOMPARE(QDir(Global::BookPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A cover name from the book file that is not a bare file name in the
+    // book folder is no cover: nothing outside the book is read or sent.
+    // Bare names with characters that XML or a part header treat specially
+    // arrive whole and well-formed.
+    void coverNamesFromOutside_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QByteArray>("extension"); // of the sent copy, as the info file and the part header carry it
+        QTest::newRow("parent folder") << QStringLiteral("../secret.jpg") << false << QByteArray();
+        QTest::newRow("absolute") << QStringLiteral("SECRET") << false << QByteArray();
+        QTest::newRow("dot dot") << QStringLiteral("..") << false << QByteArray();
+        QTest::newRow("line feed") << QStringLiteral("a.jpg\nContent-Type: text/html") << false << QByteArray();
+        QTest::newRow("drive") << QStringLiteral("C:\\secret.jpg") << false << QByteArray();
+        QTest::newRow("backslashes") << QStringLiteral("..\\secret.jpg") << false << QByteArray();
+        QTest::newRow("quote") << QStringLiteral("bild.j\"pg") << true << QByteArray("j%22pg");
+        QTest::newRow("markup") << QStringLiteral("bild.<&>") << true << QByteArray("<&>");
+    }
+    void coverNamesFromOutside()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, sent);
+        QFETCH(QByteArray, extension);
+        openFixtureBook();
+        const QString secret = m_dir.path() + QStringLiteral("/secret.jpg");
+        QFile::remove(secret);
+        QVERIFY(QFile::copy(Global::BookPath + QStringLiteral("image-001.jpg"), secret));
+        if (name == QLatin1String("SECRET"))
+            name = secret;
+        if (sent)
+            QVERIFY(QFile::copy(Global::BookPath + QStringLiteral("image-001.jpg"), Global::BookPath + name));
+        m_book.SetCoverImage(name);
+
+        UploadTestServer server;
+        QVERIFY(server.listen());
+        FakeBookPdf pdf;
+        UploadPackage package;
+        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QCOMPARE(package.CoverFile().isEmpty(), !sent);
+        UploadTransfer transfer;
+        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0042")), partsOf(package));
+        QCOMPARE(transfer.waitForFinished(), UploadTransfer::Done);
+        QCOMPARE(server.error, QString());
+        QCOMPARE(server.parts.size(), sent ? 3 : 2);
+
+        const QByteArray info = server.parts.last().data;
+        QXmlStreamReader xml(info);
+        QString coverElement;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("coverimage"))
+                coverElement = xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        if (sent) {
+            const QByteArray copy = package.BaseName().toLatin1() + "-cover.";
+            QCOMPARE(server.parts.at(1).fileName, copy + extension);
+            QCOMPARE(coverElement, UploadPackage::CoverFileName(package.BaseName(), name));
+            QByteArray bytes;
+            QVERIFY(Dos::FileReadText(Global::BookPath + QStringLiteral("image-001.jpg"), bytes));
+            QCOMPARE(server.parts.at(1).data, bytes);
+        } else {
+            QCOMPARE(coverElement, QString());
+        }
+        package.RemoveFiles();
+        QVERIFY(QFile::exists(secret));
     }
 
     void coverNamesAndFreshBaseNames()
