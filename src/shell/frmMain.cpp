@@ -10,6 +10,7 @@
 #include "WindowPlacement.h"
 #include "frmWelcome.h"
 #include "book/BookChoice.h"
+#include "book/BookFiles.h"
 #include "book/Dos.h"
 #include "book/cBook.h"
 #include "book/frmList.h"
@@ -249,11 +250,11 @@ void frmMain::ShowContent()
         entry = nullptr;
     m_editor->Init(entry ? *entry : empty);
     m_editor->SetFocusEx();
-    const QString image = entry ? entry->Image : QString();
-    if (image.isEmpty())
-        m_foto->Clear();
+    QString picture;
+    if (entry && BookFilePath(Global::BookPath, entry->Image, picture))
+        m_foto->ShowPicture(picture);
     else
-        m_foto->ShowPicture(Global::BookPath + image);
+        m_foto->Clear();
     UpdateStatus();
 }
 
@@ -379,10 +380,13 @@ void frmMain::ShowQuestionList()
     }
 }
 
-QString frmMain::contentImage(int index) const
+QString frmMain::contentPicture(int index) const
 {
     cContent *entry = nullptr;
-    return m_book && m_book->GetContent(index, entry) && entry ? entry->Image : QString();
+    QString path;
+    if (m_book && m_book->GetContent(index, entry) && entry && BookFilePath(Global::BookPath, entry->Image, path))
+        return path;
+    return QString();
 }
 
 void frmMain::deletePictureFiles(const QString &path)
@@ -397,30 +401,33 @@ void frmMain::EditPhoto()
 {
     if (!m_bookIsOpen)
         return;
-    const QString image = contentImage(m_currentIndex);
-    QString oldPicture;
-    if (!image.isEmpty()) {
+    // A name that points outside the book folder counts as no photo: it is
+    // neither offered for removal nor deleted when replaced.
+    const QString oldPicture = contentPicture(m_currentIndex);
+    if (!oldPicture.isEmpty()) {
         const int item = ShowPopupMenu(this, QCursor::pos(), {{1, QStringLiteral("Foto hinzufügen"), true}, {2, QStringLiteral("Foto entfernen"), true}});
         if (item == 2) {
             m_book->SetImage(m_currentIndex, QString());
             m_foto->Clear();
             // The files go only once the book no longer names them on disk.
             if (SaveAnswer(true))
-                deletePictureFiles(Global::BookPath + image);
+                deletePictureFiles(oldPicture);
             return;
         }
         if (item != 1)
             return;
         if (ShowMessage(GetMessageText(133), 52, QString(), this) != 6)
             return;
-        oldPicture = Global::BookPath + image;
     }
     QString newImage;
     if (!m_commands.selectImage || !m_commands.selectImage(this, newImage) || newImage.isEmpty())
         return;
     m_book->SetImage(m_currentIndex, newImage);
-    m_foto->ShowPicture(Global::BookPath + newImage);
-    const QString newPicture = Global::BookPath + newImage;
+    const QString newPicture = contentPicture(m_currentIndex);
+    if (newPicture.isEmpty())
+        m_foto->Clear();
+    else
+        m_foto->ShowPicture(newPicture);
     if (SaveAnswer(true) && !oldPicture.isEmpty() && oldPicture != newPicture && GetPreviewName(oldPicture) != GetPreviewName(newPicture))
         deletePictureFiles(oldPicture);
 }
@@ -435,13 +442,14 @@ void frmMain::EditCover()
 {
     if (!m_bookIsOpen || !m_commands.editCover)
         return;
-    const QString before = m_book->CoverImage();
+    QString oldPicture;
+    const bool hadPicture = BookFilePath(Global::BookPath, m_book->CoverImage(), oldPicture);
     if (m_commands.editCover(this, *m_book) != 1)
         return;
     // The replaced photo goes only once the book on disk no longer names it.
-    const QString oldPicture = Global::BookPath + before;
-    const QString newPicture = Global::BookPath + m_book->CoverImage();
-    if (SaveAnswer(true) && !before.isEmpty() && oldPicture != newPicture
+    QString newPicture;
+    BookFilePath(Global::BookPath, m_book->CoverImage(), newPicture);
+    if (SaveAnswer(true) && hadPicture && oldPicture != newPicture
         && GetPreviewName(oldPicture) != GetPreviewName(newPicture))
         deletePictureFiles(oldPicture);
 }
@@ -585,9 +593,20 @@ void frmMain::ActivateMainWindow()
 {
     if (Global::Closing)
         return;
+    // A window minimised from maximised comes back maximised, as the
+    // desktop's own task bar brings it back.
     if (isMinimized())
-        showNormal();
+        setWindowState(m_maximizedBeforeMinimize ? Qt::WindowMaximized : Qt::WindowNoState);
     ForceForeground(this);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        m_maximizedBeforeMinimize = ((windowState() | change->oldState()) & Qt::WindowMaximized) != 0;
+    }
+    QWidget::changeEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

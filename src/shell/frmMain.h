@@ -92,6 +92,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -110,7 +111,9 @@ private:
     bool handleKey(int key);
     void startAutoSave();
     void fotoClicked();
-    QString contentImage(int index) const;
+    // Full path of the question's photo, "" when it has none or its name is
+    // not a bare file name inside the book folder.
+    QString contentPicture(int index) const;
     void deletePictureFiles(const QString &path);
 
     InstanceGuard *m_guard = nullptr;
@@ -129,4 +132,5 @@ private:
     QTimer *m_autoSaveTimer = nullptr;
     QTimer *m_endTimer = nullptr;
     bool m_unloaded = false;
+    bool m_maximizedBeforeMinimize = false;
 };

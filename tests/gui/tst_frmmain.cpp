@@ -5,6 +5,7 @@
 #include "book/cBook.h"
 #include "book/frmList.h"
 #include "controls/FontSubstitutes.h"
+#include "controls/PreviewName.h"
 #include "controls/Twips.h"
 #include "controls/ctlBackground.h"
 #include "controls/ctlButtonBar.h"
@@ -373,6 +374,7 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 main->RunCommand(frmMain::CmdNext);
             type(QStringLiteral("Zuletzt getippt"));
+            Global::LastImagePath = m_homePath + QStringLiteral("/Bilder/");
             main->RunCommand(frmMain::CmdClose);
             QTRY_VERIFY(!main->isVisible());
             QVERIFY(Global::Closing);
@@ -380,6 +382,7 @@ private slots:
         QVERIFY(read(bookFile()).contains("<answer>Zuletzt getippt</answer>"));
         QCOMPARE(ReadSetting(QStringLiteral("LastBookPath")), Global::BooksPath + QStringLiteral("Oma Anna"));
         QCOMPARE(ReadSetting(QStringLiteral("ContentIndex")), QStringLiteral("5"));
+        QCOMPARE(ReadSetting(QStringLiteral("LastImagePath")), m_homePath + QStringLiteral("/Bilder/"));
         QVERIFY(!ReadSetting(QStringLiteral("WindowPosMain")).isEmpty());
 
         Global::Closing = false;
@@ -495,6 +498,176 @@ private slots:
         QVERIFY(read(bookFile()).contains("<image></image>"));
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-002.png")));
         QCOMPARE(main->Foto()->shownFile(), QString());
+    }
+
+    // Photo names in the book file come from outside: one that leads out of
+    // the book folder is no photo. It is not shown, not offered for removal
+    // and never deleted when a new photo or cover replaces it.
+    void photoNamesOutsideTheBook_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << QStringLiteral("../x.jpg");
+        QTest::newRow("absolute") << QStringLiteral("ABSOLUTE");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("line feed") << QStringLiteral("x\n.jpg");
+        QTest::newRow("drive") << QStringLiteral("C:\\x.jpg");
+        QTest::newRow("backslashes") << QStringLiteral("..\\x.jpg");
+    }
+    void photoNamesOutsideTheBook()
+    {
+        QFETCH(QString, name);
+        if (name == QLatin1String("ABSOLUTE"))
+            name = m_homePath + QStringLiteral("/x.jpg");
+        const QString victim = QDir::isAbsolutePath(name) ? name : Global::BookPath + name;
+        const bool isFolder = QFileInfo(victim).isDir();
+        if (!isFolder) {
+            QImage photo(40, 30, QImage::Format_RGB32);
+            photo.fill(Qt::darkRed);
+            QVERIFY(photo.save(victim, "JPEG"));
+            QVERIFY(photo.save(GetPreviewName(victim), "JPEG"));
+        }
+        {
+            cBook book;
+            QVERIFY(book.BookOpen());
+            book.SetImage(1, name);
+            book.SetCoverImage(name);
+            QVERIFY(book.BookSave());
+        }
+        frmMain::Commands commands;
+        commands.selectImage = [](QWidget *, QString &file) {
+            file = QStringLiteral("image-001.jpg");
+            QImage photo(40, 30, QImage::Format_RGB32);
+            photo.fill(Qt::darkCyan);
+            return photo.save(Global::BookPath + file);
+        };
+        commands.editCover = [](QWidget *, cBook &book) {
+            book.SetCoverImage(QStringLiteral("image-001.jpg"));
+            return 1;
+        };
+        auto main = openMain(commands);
+        QCOMPARE(main->Foto()->shownFile(), QString());
+
+        // No menu with "Foto entfernen": straight to choosing a photo.
+        int popups = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&popups] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                ++popups;
+                popup->close();
+            }
+        });
+        closer.start(5);
+        main->RunCommand(frmMain::CmdPhoto);
+        QCOMPARE(popups, 0);
+        QVERIFY(read(bookFile()).contains("<image>image-001.jpg</image>"));
+        QCOMPARE(main->Foto()->shownFile(), Global::BookPath + QStringLiteral("image-001.jpg"));
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdCover);
+        QVERIFY(read(bookFile()).contains("<coverimage>image-001.jpg</coverimage>"));
+        main->close();
+
+        QVERIFY(QFileInfo::exists(victim));
+        if (!isFolder)
+            QVERIFY(QFileInfo::exists(GetPreviewName(victim)));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.value(0).text));
+        if (!isFolder) {
+            QFile::remove(victim);
+            QFile::remove(GetPreviewName(victim));
+        }
+    }
+
+    // The book and question of the last session come back only when they
+    // still fit; anything else starts at question 1.
+    void restoreRuleAtStart_data()
+    {
+        QTest::addColumn<bool>("sameBook");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("same book") << true << 5 << 5;
+        QTest::newRow("last question") << true << 45 << 45;
+        QTest::newRow("one beyond") << true << 46 << 1;
+        QTest::newRow("far beyond") << true << 999 << 1;
+        QTest::newRow("zero") << true << 0 << 1;
+        QTest::newRow("negative") << true << -3 << 1;
+        QTest::newRow("other book") << false << 5 << 1;
+    }
+    void restoreRuleAtStart()
+    {
+        QFETCH(bool, sameBook);
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        Global::StartBookPath = sameBook ? Global::BookPath : Global::BooksPath + QStringLiteral("Oma Berta/");
+        Global::StartContentIndex = stored;
+        auto main = openMain();
+        QCOMPARE(main->CurrentIndex(), shown);
+        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage %1 von 45").arg(shown));
+    }
+
+    // A tick that falls into a running command saves nothing; the next tick
+    // after the command does.
+    void autoSaveWaitsWhileACommandRuns()
+    {
+        bool savedDuringCommand = true;
+        frmMain *window = nullptr;
+        frmMain::Commands commands;
+        commands.showHelp = [&](QWidget *) {
+            m_now = m_now.addSecs(120);
+            window->AutoSaveTick();
+            savedDuringCommand = read(bookFile()).contains("Nicht mittendrin");
+        };
+        auto main = openMain(commands);
+        window = main.get();
+        type(QStringLiteral("Nicht mittendrin"));
+        main->RunCommand(frmMain::CmdHelp);
+        QVERIFY(!savedDuringCommand);
+        main->AutoSaveTick();
+        QVERIFY(read(bookFile()).contains("<answer>Nicht mittendrin</answer>"));
+    }
+
+    // The answer on screen goes into its own book before another one opens.
+    void changingBooksSavesTheAnswerFirst_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Neues Buch") << int(frmMain::CmdNewBook);
+        QTest::newRow("Buch wechseln") << int(frmMain::CmdChangeBook);
+    }
+    void changingBooksSavesTheAnswerFirst()
+    {
+        QFETCH(int, command);
+        const QString first = Global::BookPath;
+        if (command == frmMain::CmdChangeBook) {
+            createBook(QStringLiteral("Berta"));
+            Global::BookCount = 2;
+        }
+        auto main = openMain();
+        type(QStringLiteral("Gehoert ins erste Buch"));
+        TestSupport::whenModal([](QWidget *w) {
+            if (QLineEdit *name = w->findChild<QLineEdit *>(QStringLiteral("txtName")))
+                QTest::keyClicks(name, QStringLiteral("Berta"));
+            w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
+        });
+        main->RunCommand(command);
+        QCOMPARE(Global::BookPath, Global::BooksPath + QStringLiteral("Oma Berta/"));
+        QVERIFY(read(first + QStringLiteral("content.xml")).contains("<answer>Gehoert ins erste Buch</answer>"));
+        QVERIFY(!read(bookFile()).contains("Gehoert ins erste Buch"));
+        QCOMPARE(main->Editor()->GetText(), QString());
+    }
+
+    void minimisedFromMaximisedComesBackMaximised()
+    {
+        auto main = openMain();
+        main->showMaximized();
+        QTRY_VERIFY(main->isMaximized());
+        main->showMinimized();
+        QTRY_VERIFY(main->isMinimized());
+        main->ActivateMainWindow();
+        QTRY_VERIFY(!main->isMinimized());
+        QVERIFY(main->isMaximized());
+        main->showNormal();
+        main->showMinimized();
+        QTRY_VERIFY(main->isMinimized());
+        main->ActivateMainWindow();
+        QTRY_VERIFY(!main->isMinimized());
+        QVERIFY(!main->isMaximized());
     }
 
     void commandsOfOtherWindows_data()
