@@ -23,8 +23,12 @@ install_packages() {
 }
 
 build() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  local dir=$1 generator=$2; shift 2
+  # A build folder keeps the generator it was made with.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  cmake -S . -B "$dir" -G "$generator" "$@" >/dev/null
   # With Ninja, CMake 3.25's automoc can miss headers added to a library
   # since the last build (link errors for vtables of new classes). Making
   # it scan again costs a second; moc itself only reruns where needed.
@@ -41,14 +45,16 @@ run_tests() {
 case "${1:-}" in
   run)
     install_packages
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     exec build/bin/kvendo
     ;;
   test)
     install_packages
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build
-    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKVENDO_SANITIZE=ON -DKVENDO_BUILD_BENCH=OFF
+    # The second build uses CMake's default generator, so a plain
+    # "cmake -S . -B build && cmake --build build" keeps working.
+    build build-sanitize "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DKVENDO_SANITIZE=ON -DKVENDO_BUILD_BENCH=OFF
     run_tests build-sanitize
     ;;
   *)

@@ -258,7 +258,9 @@ int FileReplace(const QString &target, const QString &newFile, bool keepBackup)
         return 0;
     }
     syncFolder(folderOf(target));
-    if (hadTarget && !keepBackup)
+    // Without an old file there is nothing to back up, and a backup left
+    // from some earlier file would pass for the previous version.
+    if (!hadTarget || !keepBackup)
         FileDelete(backup);
     return 1;
 }

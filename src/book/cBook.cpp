@@ -20,10 +20,17 @@ struct ReadFailure {
     QString description;
 };
 
+// White space around the number, line feeds included, is not part of it,
+// as for any XML reader; the program's number rule skips only blanks.
 int readNumber(const QString &text)
 {
+    qsizetype start = 0;
+    while (start < text.size()
+           && (text.at(start) == QLatin1Char(' ') || text.at(start) == QLatin1Char('\t')
+               || text.at(start) == QLatin1Char('\n') || text.at(start) == QLatin1Char('\r')))
+        ++start;
     bool ok = false;
-    const int value = WholeNumber(NumericValue(text), &ok);
+    const int value = WholeNumber(NumericValue(text.mid(start)), &ok);
     if (!ok)
         throw ReadFailure{QStringLiteral("Zahl außerhalb des gültigen Bereichs: ") + text.left(40)};
     return value;
@@ -130,10 +137,13 @@ int cBook::ContentRead(const QString &path)
 
     // The file is UTF-8 as its declaration says; a byte sequence that is not
     // would otherwise turn into replacement characters without a word.
+    // Such a file is not well-formed, and support staff search for the
+    // parser's prefix.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     if (decoder.hasError()) {
-        m_lastError = failurePrefix + QStringLiteral("Die Datei ist kein gültiges UTF-8.");
+        m_lastError = QStringLiteral("ContentRead/loadXML") + path + lineBreak
+            + QStringLiteral("Die Datei ist kein gültiges UTF-8.");
         return 0;
     }
     bytes.clear();

@@ -71,9 +71,19 @@ QString GetErrorText(int number)
 
 QString FillPlaceholders(const QString &text, const QString &first, const QString &second)
 {
-    QString s = text;
-    s.replace(QLatin1String("%1"), first);
-    s.replace(QLatin1String("%2"), second);
+    // One pass: a value that itself holds "%2" (a folder "Oma 100%2 Anna")
+    // must come out as it is, not be filled a second time.
+    QString s;
+    s.reserve(text.size() + first.size() + second.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%') && i + 1 < text.size()
+            && (text.at(i + 1) == QLatin1Char('1') || text.at(i + 1) == QLatin1Char('2'))) {
+            s += text.at(i + 1) == QLatin1Char('1') ? first : second;
+            ++i;
+        } else {
+            s += text.at(i);
+        }
+    }
     return s;
 }
 

@@ -84,6 +84,8 @@ private slots:
         QTest::newRow("number then text") << QByteArray("5abc") << 5;
         QTest::newRow("negative") << QByteArray("-1") << -1;
         QTest::newRow("blanks first") << QByteArray("  2") << 2;
+        QTest::newRow("on a line of its own") << QByteArray("\n 3\n") << 3;
+        QTest::newRow("tab, CR and LF around") << QByteArray("\t\r\n4\r\n") << 4;
     }
     void readsNumbersByTheRule()
     {
@@ -119,7 +121,8 @@ private slots:
         QTest::newRow("not well-formed") << QByteArray("<book><content>") << QStringLiteral("ContentRead/loadXML") << QString();
         QTest::newRow("root in capitals") << QByteArray("<Book><content><question/></content></Book>") << QStringLiteral("ContentRead ") << QStringLiteral("book");
         QTest::newRow("number beyond 32 bits") << wrap("<question><style>4294967296</style></question>") << QStringLiteral("ContentRead ") << QStringLiteral("4294967296");
-        QTest::newRow("invalid UTF-8") << wrap("<question><title>\xff\xfe</title></question>") << QStringLiteral("ContentRead ") << QStringLiteral("UTF-8");
+        // Not UTF-8 is not well-formed: the parser's prefix, which support staff search for.
+        QTest::newRow("invalid UTF-8") << wrap("<question><title>\xff\xfe</title></question>") << QStringLiteral("ContentRead/loadXML") << QStringLiteral("UTF-8");
         QTest::newRow("external entity") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><book><content><question><title>&x;</title></question></content></book>")
                                          << QStringLiteral("ContentRead ") << QStringLiteral("Dokumenttyp");
         QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY a \"aaaaaaaaaa\">";

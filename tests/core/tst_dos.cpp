@@ -133,11 +133,17 @@ private slots:
         const QString backup = path(QStringLiteral("r/content.bak"));
         QDir().mkpath(path(QStringLiteral("r")));
 
-        // No target yet: the new file simply takes its name.
-        write(fresh, "v1");
-        QCOMPARE(FileReplace(target, fresh, false), 1);
-        QCOMPARE(read(target), QByteArray("v1"));
-        QVERIFY(!QFile::exists(fresh));
+        // No target yet: the new file simply takes its name, and a backup
+        // left from some earlier file does not pass for its old version.
+        for (const bool keep : {false, true}) {
+            QFile::remove(target);
+            write(backup, "stale");
+            write(fresh, "v1");
+            QCOMPARE(FileReplace(target, fresh, keep), 1);
+            QCOMPARE(read(target), QByteArray("v1"));
+            QVERIFY(!QFile::exists(fresh));
+            QVERIFY(!QFile::exists(backup));
+        }
 
         // With the backup kept, the old content stays beside the new.
         write(backup, "stale");

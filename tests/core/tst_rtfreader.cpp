@@ -498,6 +498,22 @@ private slots:
         QCOMPARE(policy("vier"), QTextFormat::PageBreak_AlwaysBefore);
         QCOMPARE(policy("fuenf"), QTextFormat::PageBreak_Auto);
         QCOMPARE(policy("sechs"), QTextFormat::PageBreak_AlwaysBefore);
+
+        // A column break starts a new page where the section has one column
+        // (some converters write it for a page break); with several columns
+        // the text runs on, as pages here have one column.
+        r = readRtf("{\\rtf1 a\\column b\\sect\\sectd\\cols2 c\\column d\\sect\\sectd\\sbknone e\\column f}");
+        QCOMPARE(r->result, 1);
+        d = r->document.get();
+        QCOMPARE(rawText(d), QStringLiteral("a\nb\ncd\ne\nf"));
+        QCOMPARE(policy("b"), QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(policy("cd"), QTextFormat::PageBreak_AlwaysBefore);
+        QCOMPARE(policy("e"), QTextFormat::PageBreak_Auto);
+        QCOMPARE(policy("f"), QTextFormat::PageBreak_AlwaysBefore);
+
+        // \chpgn in the body is the page-number field, as in a footer.
+        r = readRtf("{\\rtf1 Seite \\chpgn\\par}");
+        QVERIFY(formatAt(r->document.get(), QStringLiteral("1")).boolProperty(PageNumberFieldProperty));
     }
 
     // Inserted at a caret, the first paragraph joins the caret's paragraph and

@@ -98,24 +98,89 @@ private slots:
 
     void catalogue()
     {
-        for (int n = 100; n <= 133; ++n)
-            QVERIFY2(!GetMessageText(n).isEmpty(), qPrintable(QString::number(n)));
-        for (int n = 1; n <= 6; ++n)
-            QVERIFY(!GetErrorText(n).isEmpty());
+        // Every text exactly as the user reads it: a changed letter fails here.
+        struct Text {
+            int number;
+            const char16_t *text;
+        };
+        static const Text texts[] = {
+            {100, u"Fehler beim Einlesen des Buches."},
+            {101, u"Kein Content."},
+            {102, u"Fehler beim Erstellen des Verzeichisses (%1)"},
+            {103, u"Kvendo"},
+            {104, u"kvendo"},
+            {105, u"Fehler beim Speichern des Buches."},
+            {106, u"Fehler beim Laden der Datei %1"},
+            {107, u"Fehler beim Speichern der Datei %1."},
+            {108, u"Soll das Foto auf den markierten Bereich zugeschnitten werden?"},
+            {109, u"Fehler beim Auswählen des Bildes."},
+            {110, u"Zusammenstellung"},
+            {111, u"Das Buch hat bereits mehr als %1 Seiten. Achten Sie darauf, dass das Buch unter %2 Seiten bleibt, sonst kann es nicht gedruckt werden."},
+            {112, u"Das Buch hat mehr als %1 Seiten. Es kann zwar noch angezeigt, aber nicht gedruckt werden."},
+            {113, u"Der Name ist zu breit für das Cover. Bitte kürzen Sie ihn entsprechend."},
+            {114, u"erzählt!"},
+            {115, u"erzähle!"},
+            {116, u"Ich"},
+            {117, u"Sie haben das Cover für Ihr Buch noch nicht vervollständigt."},
+            {118, u"Wollen Sie das Buch trotzdem drucken?"},
+            {119, u"Sie haben %1 von %2 Fragen noch nicht beantwortet."},
+            {120, u"Sie haben noch keine E-Mail-Adresse für die Rückmeldung angegeben."},
+            {121, u"E-Mail-Adresse wird überprüft..."},
+            {122, u"Die angegebene E-Mail-Adresse für die Rückmeldung scheint nicht gültig zu sein. Bitte überprüfen Sie die Adresse noch einmal und bestätigen Sie hier nur dann mit OK, wenn Sie ganz sicher sind, dass es sich um eine korrekte Adresse handelt."},
+            {123, u"Fehler beim Speichern der PDF-Datei."},
+            {124, u"Fehler beim Speichern des Cover-Bildes."},
+            {125, u"Dateien werden vorbereitet."},
+            {126, u"Fehler beim Speichern der Info-Datei."},
+            {127, u"Dateien werden übertragen (%1%)"},
+            {128, u"Das Buch wurde erfolgreich auf den Server übertragen. An die angegebene Adresse wird in Kürze eine Mail mit Informationen zur weiteren Vorgehensweise geschickt."},
+            {129, u"Beim Übertragen des Buches auf den Server kam es zu einem Fehler (%1). Bitte versuchen Sie es später erneut oder nehmen Sie Kontakt mit dem Support auf (Telefon und E-Mail finden Sie in der Hilfe) und nennen Sie dabei folgende Referenz-Nummer: %2"},
+            {130, u"Sie haben es geschafft - dies war die letzte Frage des Buches! Sie können sich das Ergebnis in der 'Druckvorschau' anschauen oder über 'Buch drucken' den Druck des Buches starten."},
+            {131, u"Fehler beim Zwischenspeichern der Datei."},
+            {132, u"Fehler beim Rendern der Datei."},
+            {133, u"Sie haben bereits ein Bild ausgewählt. Wenn Sie ein neues Bild auswählen, wird das bisherige Bild dadurch ersetzt. Fortfahren?"},
+            {1, u"Error getting string (%1)"},
+            {2, u"Error changing directory (%1)"},
+            {3, u"Error reading language file"},
+            {4, u"File not found (%1)"},
+            {5, u"Wrong file version (%1)"},
+            {6, u"Error reading file (%1)"},
+        };
+        for (const Text &t : texts) {
+            const QString actual = t.number >= 100 ? GetMessageText(t.number) : GetErrorText(t.number);
+            QVERIFY2(actual == QString::fromUtf16(t.text), qPrintable(QStringLiteral("%1: %2").arg(t.number).arg(actual)));
+        }
         QCOMPARE(GetMessageText(99), QString());
         QCOMPARE(GetMessageText(134), QString());
         QCOMPARE(GetMessageText(3980), QString());
         QCOMPARE(GetErrorText(0), QString());
         QCOMPARE(GetErrorText(7), QString());
-        QCOMPARE(GetMessageText(102), QStringLiteral("Fehler beim Erstellen des Verzeichisses (%1)"));
-        QCOMPARE(GetMessageText(133), QStringLiteral("Sie haben bereits ein Bild ausgewählt. Wenn Sie ein neues Bild auswählen, wird das bisherige Bild dadurch ersetzt. Fortfahren?"));
-        QCOMPARE(GetErrorText(2), QStringLiteral("Error changing directory (%1)"));
-
-        QCOMPARE(FillPlaceholders(GetMessageText(119), QStringLiteral("12"), QStringLiteral("80")) + QStringLiteral("\r\n") + GetMessageText(118),
-                 QStringLiteral("Sie haben 12 von 80 Fragen noch nicht beantwortet.\r\nWollen Sie das Buch trotzdem drucken?"));
-        QCOMPARE(FillPlaceholders(GetMessageText(127), QStringLiteral("45")), QStringLiteral("Dateien werden übertragen (45%)"));
-        QCOMPARE(FillPlaceholders(QStringLiteral("%1 und %1"), QStringLiteral("a")), QStringLiteral("a und a"));
         QCOMPARE(MessageWithDetail(105, QStringLiteral("x")), QStringLiteral("Fehler beim Speichern des Buches.\r\nx"));
+    }
+
+    void placeholders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("both") << GetMessageText(119) << QStringLiteral("12") << QStringLiteral("80")
+                              << QStringLiteral("Sie haben 12 von 80 Fragen noch nicht beantwortet.");
+        QTest::newRow("percent after a placeholder") << GetMessageText(127) << QStringLiteral("45") << QString()
+                                                     << QStringLiteral("Dateien werden übertragen (45%)");
+        QTest::newRow("twice") << QStringLiteral("%1 und %1") << QStringLiteral("a") << QString() << QStringLiteral("a und a");
+        // A value is never filled a second time.
+        QTest::newRow("value holds %2") << GetMessageText(102) << QStringLiteral("/home/a/Oma 100%2 Anna") << QStringLiteral("X")
+                                        << QStringLiteral("Fehler beim Erstellen des Verzeichisses (/home/a/Oma 100%2 Anna)");
+        QTest::newRow("value holds %1") << QStringLiteral("%1 / %2") << QStringLiteral("b") << QStringLiteral("%1")
+                                        << QStringLiteral("b / %1");
+    }
+    void placeholders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, expected);
+        QCOMPARE(FillPlaceholders(text, first, second), expected);
     }
 };
 

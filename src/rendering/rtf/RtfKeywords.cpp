@@ -62,6 +62,7 @@ QHash<QByteArray, Keyword> buildTable()
         {"widctlpar", K::WidowControl}, {"nowidctlpar", K::NoWidowControl}, {"widowctrl", K::DocumentWidowControl},
         {"tqr", K::TabRight}, {"tqc", K::TabCenter}, {"tqdec", K::TabDecimal}, {"tx", K::TabStop},
         {"par", K::Par}, {"line", K::Line}, {"lbr", K::Line}, {"tab", K::Tab}, {"page", K::Page},
+        {"column", K::Column}, {"cols", K::Columns},
         {"sect", K::Sect}, {"sectd", K::Sectd},
         {"sbknone", K::SectionNoBreak}, {"sbkcol", K::SectionNoBreak},
         {"sbkpage", K::SectionPageBreak}, {"sbkeven", K::SectionPageBreak}, {"sbkodd", K::SectionPageBreak},

@@ -25,7 +25,7 @@ enum class Keyword {
     Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
     PageBreakBefore, KeepNext, KeepTogether, WidowControl, NoWidowControl, TabRight, TabCenter, TabDecimal, TabStop,
-    Par, Line, Tab, Page, Sect, Sectd, SectionNoBreak, SectionPageBreak,
+    Par, Line, Tab, Page, Column, Columns, Sect, Sectd, SectionNoBreak, SectionPageBreak,
     Cell, Row,
     // characters
     Plain, Bold, Italic, Underline, UnderlineNone, Strike, FontSize, Font, Color, Highlight,

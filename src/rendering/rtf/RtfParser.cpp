@@ -334,7 +334,7 @@ void Parser::controlWord(const Token &token)
     }
     if (paragraphWord(keyword, value, hasValue) || characterWord(keyword, value, hasValue))
         return;
-    if (breakWord(keyword) || tableWord(keyword, value))
+    if (breakWord(keyword, value) || tableWord(keyword, value))
         return;
     pageWord(keyword, value);
 }
@@ -771,7 +771,7 @@ bool Parser::tooManyParagraphs()
     return true;
 }
 
-bool Parser::breakWord(Keyword keyword)
+bool Parser::breakWord(Keyword keyword, int value)
 {
     State &s = state();
     TextSink *sink = s.destination == Destination::Body ? s.sink : nullptr;
@@ -785,9 +785,21 @@ bool Parser::breakWord(Keyword keyword)
             sink->endParagraph(effectiveBlock(), effectiveFormat());
         }
         return true;
+    case Keyword::Column:
+        // Some converters write a column break for a page break. In a
+        // section of one column a word processor starts a new page; in a
+        // section of several columns it starts a new column, and as pages
+        // here have one column, the text simply runs on.
+        if (m_sectionColumns > 1)
+            return true;
+        [[fallthrough]];
     case Keyword::Page:
         if (sink && !tooManyParagraphs())
             sink->pageBreak(effectiveBlock(), effectiveFormat());
+        return true;
+    case Keyword::Columns:
+        if (s.destination == Destination::Body)
+            m_sectionColumns = value;
         return true;
     case Keyword::Sect:
         ++m_sections;
@@ -799,6 +811,9 @@ bool Parser::breakWord(Keyword keyword)
             sink->cancelSectionBreak();
         return true;
     case Keyword::Sectd:
+        if (s.destination == Destination::Body)
+            m_sectionColumns = 1;
+        return true;
     case Keyword::SectionPageBreak:
         return true;
     default:

@@ -101,7 +101,7 @@ private:
     bool destinationWord(Keyword keyword, const Token &token);
     bool paragraphWord(Keyword keyword, int value, bool hasValue);
     bool characterWord(Keyword keyword, int value, bool hasValue);
-    bool breakWord(Keyword keyword);
+    bool breakWord(Keyword keyword, int value);
     bool tableWord(Keyword keyword, int value);
     bool pictureWord(Keyword keyword, int value);
     void pageWord(Keyword keyword, int value);
@@ -163,6 +163,7 @@ private:
     std::optional<int> m_page[6];
     std::optional<int> m_sectionPage[6];
     int m_sections = 0;
+    int m_sectionColumns = 1; // \cols of the current section
     bool m_documentWidowControl = false; // \widowctrl: the default of paragraphs that say nothing
 
     std::unique_ptr<TextSink> m_body;
