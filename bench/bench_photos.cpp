@@ -5,8 +5,8 @@
 //
 //   bench_photos [FOLDER]        all ways, picture made in FOLDER (default: temp)
 //   bench_photos --one WAY FILE  one way in this process (used for memory)
-#include "photos/PhotoLoader.h"
-#include "photos/PhotoStore.h"
+#include "core/photos/PhotoLoader.h"
+#include "core/photos/PhotoStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -7,15 +7,15 @@
 //
 // With --keep the generated book folder is written to FOLDER and kept, so
 // that the same content can be fed to other tools.
-#include "book/Dos.h"
-#include "book/TextCoder.h"
-#include "book/cBook.h"
-#include "controls/FontSubstitutes.h"
-#include "rendering/RenderedBook.h"
-#include "rendering/richtext/PageLayout.h"
-#include "rendering/richtext/RichTextDocument.h"
-#include "rendering/richtext/RichTextTypes.h"
-#include "shell/Globals.h"
+#include "core/base/Dos.h"
+#include "core/book/TextCoder.h"
+#include "core/book/cBook.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/render/RenderedBook.h"
+#include "core/richtext/PageLayout.h"
+#include "core/richtext/RichTextDocument.h"
+#include "core/rtf/RichTextTypes.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,9 +5,9 @@
 // time and peak memory of each step. Options: --keep-pdf FILE keeps the PDF,
 // --write-rtf FILE writes the same book as RTF for a comparison with a word
 // processor's conversion (kvendo-tool rtf-to-pdf against soffice).
-#include "rendering/richtext/PageLayout.h"
-#include "rendering/richtext/PictureHandler.h"
-#include "rendering/richtext/RichTextDocument.h"
+#include "core/richtext/PageLayout.h"
+#include "core/richtext/PictureHandler.h"
+#include "core/richtext/RichTextDocument.h"
 
 #include <QDir>
 #include <QElapsedTimer>

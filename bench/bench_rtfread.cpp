@@ -2,7 +2,7 @@
 // text (optionally with 60 embedded photos of 1600 x 1200) into a document,
 // and reports time and the growth of peak memory.
 //   bench_rtfread [--photos] [--keep FILE]
-#include "rendering/rtf/RtfReader.h"
+#include "core/rtf/RtfReader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 //
 //   bench_upload [MEGABYTES]   (default 300)
 
-#include "upload/UploadTransfer.h"
+#include "core/upload/UploadTransfer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // Documents for the rich-text tests, built the way the RTF reader fills them:
 // formats in points, page set-up and pictures in twips, named styles.
 
-#include "rendering/richtext/RichTextDocument.h"
-#include "rendering/richtext/RichTextTypes.h"
+#include "core/richtext/RichTextDocument.h"
+#include "core/rtf/RichTextTypes.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "controls/AnswerRules.h"
+#include "core/book/AnswerRules.h"
 
 #include <QtTest>
 

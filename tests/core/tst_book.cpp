@@ -1,8 +1,8 @@
-#include "book/BookFiles.h"
-#include "book/Dos.h"
-#include "book/TextCoder.h"
-#include "book/cBook.h"
-#include "shell/Globals.h"
+#include "core/book/BookFiles.h"
+#include "core/base/Dos.h"
+#include "core/book/TextCoder.h"
+#include "core/book/cBook.h"
+#include "core/base/Globals.h"
 
 #include "TestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "book/BookCreation.h"
-#include "book/Dos.h"
-#include "book/cBook.h"
-#include "shell/Globals.h"
+#include "core/book/BookCreation.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFile>

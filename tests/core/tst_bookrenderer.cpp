@@ -4,14 +4,14 @@
 
 #include "TestSupport.h"
 
-#include "book/TextCoder.h"
-#include "book/cBook.h"
-#include "controls/FontSubstitutes.h"
-#include "rendering/BookRenderer.h"
-#include "rendering/RenderedBook.h"
-#include "rendering/richtext/PageLayout.h"
-#include "rendering/richtext/RichTextDocument.h"
-#include "shell/Globals.h"
+#include "core/book/TextCoder.h"
+#include "core/book/cBook.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/render/BookRenderer.h"
+#include "core/render/RenderedBook.h"
+#include "core/richtext/PageLayout.h"
+#include "core/richtext/RichTextDocument.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "book/Dos.h"
-#include "rendering/richtext/RichTextDocument.h"
-#include "book/cBook.h"
-#include "rendering/BookFonts.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "upload/PublisherConfig.h"
+#include "core/base/Dos.h"
+#include "core/richtext/RichTextDocument.h"
+#include "core/book/cBook.h"
+#include "core/render/BookFonts.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "core/upload/PublisherConfig.h"
 
 #include "TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "book/cBook.h"
-#include "shell/Globals.h"
+#include "core/book/cBook.h"
+#include "core/base/Globals.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "book/Dos.h"
+#include "core/base/Dos.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "upload/EmailAddressCheck.h"
+#include "core/upload/EmailAddressCheck.h"
 
 #include <QTest>
 

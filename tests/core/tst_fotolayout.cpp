@@ -1,5 +1,5 @@
-#include "controls/FotoLayout.h"
-#include "controls/PreviewName.h"
+#include "core/photos/FotoLayout.h"
+#include "core/photos/PreviewName.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "upload/InfoFile.h"
-#include "upload/UploadPackage.h"
+#include "core/upload/InfoFile.h"
+#include "core/upload/UploadPackage.h"
 
 #include "TestSupport.h"
-#include "book/Dos.h"
-#include "book/cBook.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
 
 #include <QTest>
 

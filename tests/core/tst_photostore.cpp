@@ -1,7 +1,7 @@
-#include "photos/Photo.h"
-#include "photos/PhotoLoader.h"
-#include "photos/PhotoStore.h"
-#include "controls/PreviewName.h"
+#include "core/photos/Photo.h"
+#include "core/photos/PhotoLoader.h"
+#include "core/photos/PhotoStore.h"
+#include "core/photos/PreviewName.h"
 
 #include "TestSupport.h"
 

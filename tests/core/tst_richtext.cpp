@@ -3,8 +3,8 @@
 
 #include "RichTextSamples.h"
 
-#include "rendering/richtext/OwnFormat.h"
-#include "rendering/richtext/PageLayout.h"
+#include "core/richtext/OwnFormat.h"
+#include "core/richtext/PageLayout.h"
 
 #include <QClipboard>
 #include <QFile>

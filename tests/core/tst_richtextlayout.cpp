@@ -3,10 +3,10 @@
 
 #include "RichTextSamples.h"
 
-#include "rendering/richtext/LayoutUnits.h"
-#include "rendering/richtext/PageLayout.h"
-#include "rendering/richtext/PagePainter.h"
-#include "rendering/richtext/PictureHandler.h"
+#include "core/richtext/LayoutUnits.h"
+#include "core/richtext/PageLayout.h"
+#include "core/richtext/PagePainter.h"
+#include "core/richtext/PictureHandler.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

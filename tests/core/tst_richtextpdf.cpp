@@ -4,9 +4,9 @@
 // nothing behind.
 
 #include "RichTextSamples.h"
-#include "rendering/richtext/JpegPassThrough.h"
-#include "rendering/richtext/LayoutUnits.h"
-#include "rendering/richtext/PagePainter.h"
+#include "core/richtext/JpegPassThrough.h"
+#include "core/richtext/LayoutUnits.h"
+#include "core/richtext/PagePainter.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,8 +2,8 @@
 // set-up, failures leave the document alone, keep-with-next from a style, and
 // the rtf-to-pdf tool against the word processor's own page counts.
 
-#include "rendering/richtext/PageLayout.h"
-#include "rendering/richtext/RichTextDocument.h"
+#include "core/richtext/PageLayout.h"
+#include "core/richtext/RichTextDocument.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "rendering/rtf/RtfReader.h"
+#include "core/rtf/RtfReader.h"
 
 #include "TestSupport.h"
 

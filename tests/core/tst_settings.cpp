@@ -1,8 +1,8 @@
-#include "book/Dos.h"
-#include "shell/AppStart.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/WindowRect.h"
+#include "core/base/Dos.h"
+#include "core/base/AppStart.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "core/base/WindowRect.h"
 
 #include "TestSupport.h"
 

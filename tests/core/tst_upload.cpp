@@ -1,14 +1,14 @@
-#include "upload/PublisherConfig.h"
-#include "upload/UploadPackage.h"
-#include "upload/UploadTransfer.h"
+#include "core/upload/PublisherConfig.h"
+#include "core/upload/UploadPackage.h"
+#include "core/upload/UploadTransfer.h"
 
 #include "FakeBookPdf.h"
 #include "TestSupport.h"
 #include "UploadTestServer.h"
-#include "book/Dos.h"
-#include "book/cBook.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
 
 #include <QDir>
 #include <QProcess>

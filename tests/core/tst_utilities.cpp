@@ -1,5 +1,5 @@
-#include "shell/StrRes.h"
-#include "shell/Utilities.h"
+#include "core/base/StrRes.h"
+#include "core/base/Utilities.h"
 
 #include <QRegularExpression>
 #include <QTest>

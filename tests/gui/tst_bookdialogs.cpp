@@ -1,14 +1,14 @@
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
-#include "book/BookChoice.h"
-#include "book/cBook.h"
-#include "book/frmBookNew.h"
-#include "book/frmBookSelect.h"
-#include "book/frmList.h"
-#include "controls/FontSubstitutes.h"
-#include "shell/Globals.h"
-#include "shell/MessageBox.h"
+#include "gui/book/BookChoice.h"
+#include "core/book/cBook.h"
+#include "gui/book/frmBookNew.h"
+#include "gui/book/frmBookSelect.h"
+#include "gui/book/frmList.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Globals.h"
+#include "gui/base/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "controls/FontSubstitutes.h"
-#include "controls/HoverButton.h"
-#include "controls/Twips.h"
-#include "controls/ctlButtonBar.h"
+#include "core/base/FontSubstitutes.h"
+#include "gui/controls/HoverButton.h"
+#include "core/base/Twips.h"
+#include "gui/controls/ctlButtonBar.h"
 
 #include <QLabel>
 #include <QSignalSpy>

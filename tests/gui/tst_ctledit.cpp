@@ -1,8 +1,8 @@
-#include "book/cContent.h"
-#include "controls/FontSubstitutes.h"
-#include "controls/Twips.h"
-#include "controls/ctlEdit.h"
-#include "rendering/richtext/RichTextEdit.h"
+#include "core/book/cContent.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Twips.h"
+#include "gui/controls/ctlEdit.h"
+#include "gui/controls/RichTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

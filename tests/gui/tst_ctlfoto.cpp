@@ -1,6 +1,6 @@
-#include "controls/Twips.h"
-#include "controls/ctlBackground.h"
-#include "controls/ctlFoto.h"
+#include "core/base/Twips.h"
+#include "gui/controls/ctlBackground.h"
+#include "gui/controls/ctlFoto.h"
 #include "TestSupport.h"
 
 #include <QPainter>

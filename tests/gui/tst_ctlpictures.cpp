@@ -1,4 +1,4 @@
-#include "shell/BitmapRes.h"
+#include "gui/base/BitmapRes.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,12 +1,12 @@
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
-#include "controls/Twips.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/frmHelp.h"
-#include "shell/frmWelcome.h"
-#include "rendering/richtext/RichTextEdit.h"
+#include "core/base/Twips.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "gui/shell/frmHelp.h"
+#include "gui/shell/frmWelcome.h"
+#include "gui/controls/RichTextEdit.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -4,19 +4,19 @@
 
 #include "TestSupport.h"
 
-#include "book/TextCoder.h"
-#include "book/cBook.h"
-#include "controls/FontSubstitutes.h"
-#include "controls/Twips.h"
-#include "rendering/PreviewCommand.h"
-#include "rendering/frmRender.h"
-#include "rendering/richtext/PageView.h"
-#include "rendering/richtext/RichTextDocument.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/MessageBox.h"
-#include "shell/StrRes.h"
-#include "shell/WindowPlacement.h"
+#include "core/book/TextCoder.h"
+#include "core/book/cBook.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Twips.h"
+#include "gui/render/PreviewCommand.h"
+#include "gui/render/frmRender.h"
+#include "gui/controls/PageView.h"
+#include "core/richtext/RichTextDocument.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "gui/base/MessageBox.h"
+#include "core/base/StrRes.h"
+#include "gui/base/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>

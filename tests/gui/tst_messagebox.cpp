@@ -1,8 +1,8 @@
 #include "ModalDriver.h"
-#include "shell/Globals.h"
-#include "shell/MessageBox.h"
-#include "shell/WindowPlacement.h"
-#include "controls/Twips.h"
+#include "core/base/Globals.h"
+#include "gui/base/MessageBox.h"
+#include "gui/base/WindowPlacement.h"
+#include "core/base/Twips.h"
 
 #include <QApplication>
 #include <QMessageBox>

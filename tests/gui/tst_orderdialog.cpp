@@ -1,17 +1,17 @@
-#include "upload/OrderCommand.h"
-#include "upload/PublisherConfig.h"
-#include "upload/StepNumber.h"
-#include "upload/frmPrint.h"
+#include "gui/upload/OrderCommand.h"
+#include "core/upload/PublisherConfig.h"
+#include "gui/upload/StepNumber.h"
+#include "gui/upload/frmPrint.h"
 
 #include "FakeBookPdf.h"
 #include "TestSupport.h"
 #include "UploadTestServer.h"
-#include "book/Dos.h"
-#include "book/cBook.h"
-#include "controls/FontSubstitutes.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/MessageBox.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "gui/base/MessageBox.h"
 
 #include <QApplication>
 #include <QDesktopServices>

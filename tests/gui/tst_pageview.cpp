@@ -3,9 +3,9 @@
 
 #include "../core/RichTextSamples.h"
 
-#include "controls/Twips.h"
-#include "rendering/richtext/PageLayout.h"
-#include "rendering/richtext/PageView.h"
+#include "core/base/Twips.h"
+#include "core/richtext/PageLayout.h"
+#include "gui/controls/PageView.h"
 
 #include <QApplication>
 #include <QScrollBar>

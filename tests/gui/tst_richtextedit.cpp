@@ -1,5 +1,5 @@
-#include "controls/FontSubstitutes.h"
-#include "rendering/richtext/RichTextEdit.h"
+#include "core/base/FontSubstitutes.h"
+#include "gui/controls/RichTextEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>

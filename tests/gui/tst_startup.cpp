@@ -1,13 +1,13 @@
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
-#include "controls/ctlButtonBar.h"
-#include "controls/FontSubstitutes.h"
-#include "shell/Globals.h"
-#include "shell/IniFile.h"
-#include "shell/MessageBox.h"
-#include "shell/StartRoutine.h"
-#include "shell/frmMain.h"
+#include "gui/controls/ctlButtonBar.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "gui/base/MessageBox.h"
+#include "gui/shell/StartRoutine.h"
+#include "gui/shell/frmMain.h"
 
 #include <QApplication>
 #include <QDir>

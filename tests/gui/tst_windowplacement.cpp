@@ -2,7 +2,7 @@
 // next one is shown must come back unchanged, start after start, although
 // the window's frame is unknown until it is on the screen.
 
-#include "shell/WindowPlacement.h"
+#include "gui/base/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "upload/BookPdfExport.h"
+#include "core/render/BookPdfExport.h"
 
 #include <QFile>
 

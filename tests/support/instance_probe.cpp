@@ -1,7 +1,7 @@
 // Plays one start of the program for the single-instance tests: the first
 // instance prints "first", listens and prints "activated" for every request;
 // a later one prints "second" and whether it reached the first.
-#include "shell/InstanceGuard.h"
+#include "core/base/InstanceGuard.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "ToolCommand.h"
 
-#include "book/Dos.h"
-#include "book/cBook.h"
-#include "shell/Globals.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
+#include "core/base/Globals.h"
 
 #include <QDir>
 

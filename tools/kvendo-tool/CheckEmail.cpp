@@ -1,6 +1,6 @@
 #include "ToolCommand.h"
 
-#include "upload/EmailAddressCheck.h"
+#include "core/upload/EmailAddressCheck.h"
 
 // Applies the program's e-mail address rule, as the upload does before it
 // sends a book.

@@ -1,10 +1,10 @@
 #include "ToolCommand.h"
 
-#include "book/BookCreation.h"
-#include "book/Dos.h"
-#include "book/cBook.h"
-#include "shell/Globals.h"
-#include "shell/StrRes.h"
+#include "core/book/BookCreation.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
+#include "core/base/Globals.h"
+#include "core/base/StrRes.h"
 
 #include <QDir>
 

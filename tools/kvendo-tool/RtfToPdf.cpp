@@ -1,8 +1,8 @@
 #include "ToolCommand.h"
 
-#include "controls/FontSubstitutes.h"
-#include "rendering/BookFonts.h"
-#include "rendering/richtext/RichTextDocument.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/render/BookFonts.h"
+#include "core/richtext/RichTextDocument.h"
 
 #include <QDir>
 

@@ -1,15 +1,15 @@
 #include "ToolCommand.h"
 
-#include "book/Dos.h"
-#include "book/cBook.h"
-#include "controls/FontSubstitutes.h"
-#include "rendering/RenderedBook.h"
-#include "shell/Globals.h"
-#include "shell/StrRes.h"
-#include "upload/EmailAddressCheck.h"
-#include "upload/PublisherConfig.h"
-#include "upload/UploadPackage.h"
-#include "upload/UploadTransfer.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/render/RenderedBook.h"
+#include "core/base/Globals.h"
+#include "core/base/StrRes.h"
+#include "core/upload/EmailAddressCheck.h"
+#include "core/upload/PublisherConfig.h"
+#include "core/upload/UploadPackage.h"
+#include "core/upload/UploadTransfer.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "ToolCommand.h"
 
-#include "shell/AppStart.h"
+#include "core/base/AppStart.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,22 @@
+#include "BookFiles.h"
+
+#include "core/base/Dos.h"
+
+bool IsBareFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
+
+bool BookFilePath(const QString &bookFolder, const QString &name, QString &path)
+{
+    if (bookFolder.isEmpty() || !IsBareFileName(name))
+        return false;
+    path = Dos::AddBackslash(bookFolder) + name;
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "BookRenderer.h"
+#include "BookPdfExport.h"
+
+#include <memory>
+
+class cBook;
+
+namespace RichText {
+class RichTextDocument;
+}
+
+// A book rendered headless, as the order command needs it: its page count
+// and the print-ready PDF written from the very document that was counted.
+class RenderedBook : public BookPdfExport
+{
+public:
+    RenderedBook();
+    ~RenderedBook() override;
+
+    // Renders the book of Global::BookPath (or bookPath when given); 1 or 0
+    // with LastError(), as BookRenderer::Render.
+    int Render(cBook &book, const BookRenderer::StatusLine &statusLine = {}, const QString &bookPath = QString());
+    QString LastError() const { return m_lastError; }
+    RichText::RichTextDocument *Document() const { return m_doc.get(); }
+
+    int PageCount() const override { return m_pageCount; }
+    bool ExportPdf(const QString &path, const Progress &progress, QString &error) override;
+
+private:
+    std::unique_ptr<RichText::RichTextDocument> m_doc;
+    int m_pageCount = 0;
+    QString m_lastError;
+};
+
+// The renderer for the order command: the rendered book, or nullptr with
+// the reason (message 132's detail) in error.
+std::unique_ptr<BookPdfExport> RenderBookForOrder(cBook &book, QString &error,
+                                                  const BookRenderer::StatusLine &statusLine = {});

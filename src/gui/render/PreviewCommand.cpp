@@ -1,0 +1,80 @@
+#include "PreviewCommand.h"
+
+#include "core/book/cBook.h"
+#include "frmRender.h"
+#include "gui/base/GuiUtilities.h"
+#include "core/base/IniFile.h"
+#include "gui/base/MessageBox.h"
+#include "core/base/StrRes.h"
+#include "gui/base/WindowPlacement.h"
+
+namespace PreviewCommand {
+
+namespace {
+
+constexpr int IconCritical = 16;
+constexpr int IconExclamation = 48;
+
+void warnAboutLength(QWidget *mainWindow, int pageCount)
+{
+    if (pageCount > MaxPages)
+        ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxPages)), IconExclamation, QString(), mainWindow);
+    else if (pageCount >= WarnPages)
+        ShowMessage(FillPlaceholders(GetMessageText(111), QString::number(WarnPages), QString::number(MaxPages)),
+                    IconExclamation, QString(), mainWindow);
+}
+
+}
+
+QString StartZoom(const QString &setting)
+{
+    bool isNumber = false;
+    int zoom = setting.trimmed().toInt(&isNumber);
+    if (!isNumber)
+        zoom = 0;
+    if (zoom < 25)
+        zoom = 75;
+    if (zoom > 200)
+        zoom = 200;
+    return QString::number(zoom);
+}
+
+void Run(QWidget *mainWindow, cBook &book, const Hooks &hooks)
+{
+    SetHourglass(true);
+    {
+        frmRender window(mainWindow);
+        window.setStatusLine(hooks.statusLine);
+        int pageCount = 0;
+        if (!window.Render(book, pageCount, true)) {
+            SetHourglass(false);
+            ShowMessage(MessageWithDetail(132, window.LastError()), IconCritical, QString(), mainWindow);
+        } else {
+            SetHourglass(false);
+            if (hooks.statusLine)
+                hooks.statusLine(QString());
+            warnAboutLength(mainWindow, pageCount);
+
+            // Made native first, so that the frame is known and the stored
+            // outer rectangle comes back exactly.
+            window.winId();
+            const QString rect = ReadSetting(QStringLiteral("WindowPosPreview"));
+            if (rect.isEmpty())
+                CenterWindow(&window, mainWindow);
+            else
+                RestoreWindowPos(&window, rect);
+            window.SetZoom(StartZoom(ReadSetting(QStringLiteral("PreviewZoom"))));
+
+            if (hooks.beforeShow)
+                hooks.beforeShow(window);
+            window.exec();
+            WriteSetting(QStringLiteral("WindowPosPreview"), GetWindowPos(&window));
+            WriteSetting(QStringLiteral("PreviewZoom"), window.Zoom());
+        }
+    }
+    if (hooks.statusLine)
+        hooks.statusLine(QString());
+    SetHourglass(false);
+}
+
+}

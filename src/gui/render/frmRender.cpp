@@ -1,0 +1,132 @@
+#include "frmRender.h"
+
+#include "gui/base/DialogFonts.h"
+#include "core/base/Twips.h"
+#include "gui/controls/PageView.h"
+#include "core/richtext/RichTextDocument.h"
+#include "gui/base/GuiUtilities.h"
+#include "gui/base/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const char *const ZoomEntries[] = {"25", "50", "75", "100", "125", "150", "175", "200"};
+constexpr int DefaultZoomIndex = 3; // "100"
+constexpr int ViewTop = 570;
+constexpr int CloseTop = 60;
+constexpr int CloseWidth = 1860;
+constexpr int CloseHeight = 435;
+constexpr int CloseRightGap = 60;
+
+}
+
+frmRender::frmRender(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_doc(std::make_unique<RichText::RichTextDocument>())
+{
+    setObjectName(QStringLiteral("frmRender"));
+    setWindowTitle(QStringLiteral("Druckvorschau"));
+    SetWindowIcon(this, false);
+    setSizeGripEnabled(true);
+
+    m_label = new QLabel(QStringLiteral("Zoom"), this);
+    m_label->setObjectName(QStringLiteral("lbl"));
+    m_label->move(Twips::toPixelsX(120), Twips::toPixelsY(150));
+    m_label->adjustSize();
+
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("lstZoom"));
+    m_zoom->setEditable(false);
+    m_zoom->setFont(DialogFonts::arial(12));
+    for (const char *entry : ZoomEntries)
+        m_zoom->addItem(QString::fromLatin1(entry));
+    m_zoom->setGeometry(Twips::toPixelsX(780), Twips::toPixelsY(60), Twips::toPixelsX(1095), m_zoom->sizeHint().height());
+    m_label->setBuddy(m_zoom);
+
+    m_close = new QPushButton(QStringLiteral("&Schließen"), this);
+    m_close->setObjectName(QStringLiteral("btClose"));
+    m_close->setAutoDefault(false);
+    m_close->resize(Twips::toPixelsX(CloseWidth), Twips::toPixelsY(CloseHeight));
+    // Esc reaches reject(), which hides the window just as the button does.
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_view = new RichText::PageView(this);
+    m_view->setDocument(m_doc.get());
+    m_view->setObjectName(QStringLiteral("txt"));
+
+    // Connected after the entries went in, so that only a real choice zooms.
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, &frmRender::zoomChosen);
+    m_zoom->setCurrentIndex(DefaultZoomIndex);
+    zoomChosen(DefaultZoomIndex);
+
+    setMinimumSize(Twips::toPixelsX(CloseWidth + 1875 + 2 * CloseRightGap), Twips::toPixelsY(ViewTop + 1500));
+    resize(Twips::toPixelsX(11400), Twips::toPixelsY(9000));
+}
+
+frmRender::~frmRender() = default;
+
+int frmRender::Render(cBook &book, int &pageCount, bool scrollToBookmark)
+{
+    BookRenderer renderer(m_doc.get());
+    renderer.setStatusLine(m_statusLine);
+    const int result = renderer.Render(book, pageCount, scrollToBookmark);
+    m_lastError = renderer.LastError();
+    m_bookmarkPage = renderer.BookmarkPage();
+    m_scrollPosition = result ? renderer.ScrollPosition() : -1;
+    // The document was replaced wholesale; the view starts from it afresh.
+    m_view->setDocument(m_doc.get());
+    applyScroll();
+    return result;
+}
+
+QString frmRender::Zoom() const
+{
+    return m_zoom->currentText();
+}
+
+void frmRender::SetZoom(const QString &zoom)
+{
+    SelectComboItem(m_zoom, QVariant(zoom), DefaultZoomIndex);
+}
+
+void frmRender::zoomChosen(int index)
+{
+    if (index < 0)
+        return;
+    m_view->setZoom(m_zoom->itemText(index).toInt());
+}
+
+int frmRender::viewScrollPosition() const
+{
+    return m_view->scrollPosition();
+}
+
+void frmRender::applyScroll()
+{
+    // The scroll range depends on the view's size, so the position is set
+    // again when the window first shows.
+    if (m_scrollPosition >= 0)
+        m_view->setScrollPosition(m_scrollPosition);
+}
+
+void frmRender::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int top = Twips::toPixelsY(ViewTop);
+    m_view->setGeometry(0, top, width(), qMax(0, height() - top));
+    m_close->move(width() - Twips::toPixelsX(CloseRightGap) - m_close->width(), Twips::toPixelsY(CloseTop));
+}
+
+void frmRender::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        applyScroll();
+        // The keys scroll the pages rather than change the zoom.
+        m_view->setFocus();
+    }
+    m_shown = true;
+}

@@ -1,0 +1,653 @@
+#include "frmMain.h"
+
+#include "core/base/Globals.h"
+#include "gui/base/GuiUtilities.h"
+#include "core/base/IniFile.h"
+#include "core/base/InstanceGuard.h"
+#include "gui/base/MessageBox.h"
+#include "core/base/StrRes.h"
+#include "core/base/Utilities.h"
+#include "gui/base/WindowPlacement.h"
+#include "frmWelcome.h"
+#include "gui/book/BookChoice.h"
+#include "core/book/BookFiles.h"
+#include "core/base/Dos.h"
+#include "core/book/cBook.h"
+#include "gui/book/frmList.h"
+#include "core/photos/PreviewName.h"
+#include "core/base/Twips.h"
+#include "gui/controls/ctlBackground.h"
+#include "gui/controls/ctlButtonBar.h"
+#include "gui/controls/ctlEdit.h"
+#include "gui/controls/ctlFoto.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// Layout lengths in twips.
+constexpr double DesignWidth = 13365;
+constexpr double DesignHeight = 10440;
+constexpr double ButtonBarWidth = 2370;
+constexpr double EditorColumnLeft = 2760;
+constexpr double FotoGap = 300;
+constexpr double RightMargin = 600;
+constexpr double MaxEditorWidth = 8025;
+constexpr double EditorTop = 300;
+constexpr double VerticalMargins = 600;
+constexpr double MaxEditorHeight = 10000;
+constexpr double FotoSize = 1695;
+constexpr int ShadowOffset = 3; // pixels
+constexpr int AutoSaveSeconds = 60;
+
+// A numbered popup menu: 0 is a separator. Returns the chosen number, 0
+// when the menu was dismissed.
+struct MenuItem {
+    int number;
+    QString caption;
+    bool enabled;
+};
+
+int ShowPopupMenu(QWidget *owner, const QPoint &at, const QList<MenuItem> &items)
+{
+    QMenu menu(owner);
+    menu.setObjectName(QStringLiteral("PopupMenu"));
+    for (const MenuItem &item : items) {
+        if (item.caption.isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction *a = menu.addAction(item.caption);
+        a->setData(item.number);
+        a->setEnabled(item.enabled);
+    }
+    const QAction *chosen = menu.exec(at);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+}
+
+frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent)
+    : QWidget(parent)
+    , m_guard(guard)
+    , m_commands(commands)
+    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(GetMessageText(103));
+
+    // Children from back to front.
+    m_background = new ctlBackground(this);
+    m_background->setObjectName(QStringLiteral("Background"));
+    for (int i = 0; i < 2; ++i) {
+        m_shadow[i] = new QFrame(this);
+        m_shadow[i]->setObjectName(QStringLiteral("Shadow%1").arg(i));
+        m_shadow[i]->setFrameShape(QFrame::NoFrame);
+        m_shadow[i]->setEnabled(false);
+        m_shadow[i]->setAutoFillBackground(true);
+        QPalette pal = m_shadow[i]->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::Active, QPalette::Shadow));
+        m_shadow[i]->setPalette(pal);
+    }
+    m_editor = new ctlEdit(this);
+    m_editor->setObjectName(QStringLiteral("Editor"));
+    m_foto = new ctlFoto(this);
+    m_foto->setObjectName(QStringLiteral("Foto"));
+    m_foto->resize(Twips::toPixelsX(FotoSize), Twips::toPixelsY(FotoSize));
+    m_buttonBar = new ctlButtonBar(this);
+    m_buttonBar->setObjectName(QStringLiteral("ButtonBar"));
+
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setInterval(1000);
+    m_endTimer = new QTimer(this);
+    m_endTimer->setInterval(10);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &frmMain::AutoSaveTick);
+    connect(m_endTimer, &QTimer::timeout, this, [this] {
+        m_endTimer->stop();
+        close();
+    });
+    connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::RunCommand);
+    connect(m_foto, &ctlFoto::Click, this, &frmMain::fotoClicked);
+    // Logging off or shutting down: the answer on screen reaches the book
+    // file even when the session does not wait for the window to close.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (!m_unloaded && m_buttonBar->Enabled())
+            SaveAnswer(false);
+    });
+    if (m_guard)
+        connect(m_guard, &InstanceGuard::activationRequested, this, &frmMain::ActivateMainWindow);
+
+    resize(Twips::toPixelsX(DesignWidth), Twips::toPixelsY(DesignHeight));
+    // The window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+StartRoutine::Windows frmMain::startWindows(const Commands &commands)
+{
+    StartRoutine::Windows windows;
+    windows.bookDialogs.createBook = [] {
+        QString folder;
+        return CreateBook(folder, nullptr) ? folder : QString();
+    };
+    windows.bookDialogs.selectBook = [] {
+        QString folder;
+        return SelectBook(folder, nullptr) ? folder : QString();
+    };
+    windows.showWelcome = &frmWelcome::ShowWelcome;
+    windows.mainWindow = [commands](InstanceGuard &guard) -> QWidget * {
+        auto *main = new frmMain(&guard, commands);
+        main->Load();
+        return main;
+    };
+    return windows;
+}
+
+void frmMain::Load()
+{
+    if (m_guard)
+        m_guard->listen();
+    SetWindowIcon(this, true);
+    setMinimumSize(MinWidth, MinHeight);
+    setWindowTitle(GetMessageText(103));
+    const QString pos = ReadSetting(QStringLiteral("WindowPosMain"));
+    RestoreWindowPos(this, pos);
+    m_buttonBar->setGeometry(0, 0, Twips::toPixelsX(ButtonBarWidth), height());
+    if (Global::BookCount < 2)
+        m_buttonBar->ButtonVisible(CmdChangeBook, false);
+    m_background->move(0, 0);
+    // The template's background would be replaced by the book's before the
+    // window is ever seen; LoadBook sets one or the other, so the picture is
+    // read only once on the way to the first window.
+    LoadBook(true);
+    SetHourglass(false);
+}
+
+frmMain::Placement frmMain::Layout(double W, double H)
+{
+    Placement p{};
+    double w = WholeNumber(W - EditorColumnLeft - FotoSize - RightMargin);
+    double x = EditorColumnLeft;
+    if (w > MaxEditorWidth) {
+        x = EditorColumnLeft + WholeNumber((w - MaxEditorWidth) / 2);
+        w = MaxEditorWidth;
+    }
+    double h = WholeNumber(H - VerticalMargins);
+    double y = EditorTop;
+    if (h > MaxEditorHeight) {
+        y = EditorTop + WholeNumber((h - MaxEditorHeight) / 2);
+        h = MaxEditorHeight;
+    }
+    p.editorLeft = x;
+    p.editorTop = y;
+    p.editorWidth = w;
+    p.editorHeight = h;
+    p.fotoTop = y;
+    p.fotoLeft = x + w + FotoGap;
+    return p;
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_buttonBar->resize(m_buttonBar->width(), height());
+    m_background->setGeometry(0, 0, width(), height());
+    const Placement p = Layout(Twips::fromPixelsX(width()), Twips::fromPixelsY(height()));
+    // A negative size (a window made very small) skips the editor's steps.
+    if (p.editorWidth > 0 && p.editorHeight > 0) {
+        const QRect editor(Twips::toPixelsX(p.editorLeft), Twips::toPixelsY(p.editorTop),
+                           Twips::toPixelsX(p.editorWidth), Twips::toPixelsY(p.editorHeight));
+        m_editor->setGeometry(editor);
+        m_shadow[0]->setGeometry(editor.translated(ShadowOffset, ShadowOffset));
+    }
+    m_foto->move(Twips::toPixelsX(p.fotoLeft), Twips::toPixelsY(p.fotoTop));
+    m_shadow[1]->setGeometry(m_foto->geometry().translated(ShadowOffset, ShadowOffset));
+}
+
+void frmMain::LoadBook(bool restore)
+{
+    m_editor->Clear();
+    m_foto->Clear();
+    m_book = std::make_unique<cBook>();
+    if (m_book->BookOpen() == 1) {
+        m_editor->Enabled(true);
+        m_bookIsOpen = true;
+        setWindowTitle(m_book->Caption());
+        startAutoSave();
+        const int start = Global::StartContentIndex;
+        const bool remembered = restore && Global::BookPath == Global::StartBookPath && start >= 1 && start <= m_book->ContentCount();
+        m_currentIndex = remembered ? start : 1;
+        ShowContent();
+        m_background->BackgroundImage(Global::BookPath + QStringLiteral("background.bmp"));
+    } else {
+        m_editor->Enabled(false);
+        m_bookIsOpen = false;
+        m_currentIndex = 0;
+        m_autoSaveTimer->stop();
+        setWindowTitle(GetMessageText(103));
+        m_background->BackgroundImage(Global::TemplatePath + QStringLiteral("background.bmp"));
+        ShowMessage(MessageWithDetail(100, m_book->LastError()), 16, QString(), this);
+    }
+    UpdateButtons();
+    UpdateStatus();
+}
+
+void frmMain::ShowContent()
+{
+    cContent *entry = nullptr;
+    const cContent empty;
+    if (!m_book || !m_book->GetContent(m_currentIndex, entry) || !entry)
+        entry = nullptr;
+    m_editor->Init(entry ? *entry : empty);
+    m_editor->SetFocusEx();
+    QString picture;
+    if (entry && BookFilePath(Global::BookPath, entry->Image, picture))
+        m_foto->ShowPicture(picture);
+    else
+        m_foto->Clear();
+    UpdateStatus();
+}
+
+bool frmMain::SaveAnswer(bool force)
+{
+    m_autoSaveTimer->stop();
+    bool saved = true;
+    // Without an open book there is nothing to store, and writing would put
+    // an empty book over a file that merely could not be read.
+    if (m_bookIsOpen && (m_editor->Changed() || force)) {
+        m_book->SetAnswer(m_currentIndex, m_editor->GetText());
+        if (m_book->BookSave() == 1) {
+            m_editor->SetUnchanged();
+        } else {
+            saved = false;
+            ShowMessage(MessageWithDetail(105, m_book->LastError()), 16, QString(), this);
+        }
+    }
+    if (!Global::Closing && m_bookIsOpen)
+        startAutoSave();
+    return saved;
+}
+
+void frmMain::startAutoSave()
+{
+    m_nextAutoSave = m_clock().addSecs(AutoSaveSeconds);
+    m_autoSaveTimer->start();
+}
+
+void frmMain::AutoSaveTick()
+{
+    // A tick that falls into a running command (its modal window) waits:
+    // no save runs inside another command.
+    if (!m_buttonBar->Enabled())
+        return;
+    if (m_bookIsOpen && m_clock() > m_nextAutoSave)
+        SaveAnswer(false);
+}
+
+void frmMain::UpdateButtons()
+{
+    const bool open = m_bookIsOpen;
+    m_buttonBar->ButtonEnabled(CmdNext, open && m_currentIndex <= m_book->ContentCount());
+    m_buttonBar->ButtonEnabled(CmdPrevious, open && m_currentIndex > 1);
+    for (int i = CmdList; i <= CmdOrder; ++i)
+        m_buttonBar->ButtonEnabled(i, open);
+    for (int i = CmdNewBook; i <= CmdClose; ++i)
+        m_buttonBar->ButtonEnabled(i, true);
+}
+
+void frmMain::UpdateStatus()
+{
+    if (m_bookIsOpen)
+        m_buttonBar->StatusBar(QStringLiteral("Frage %1 von %2").arg(m_currentIndex).arg(m_book->ContentCount()));
+    else
+        m_buttonBar->StatusBar(QString());
+}
+
+void frmMain::RunCommand(int index)
+{
+    if (!m_buttonBar->Enabled())
+        return;
+    m_buttonBar->Enabled(false);
+    switch (index) {
+    case CmdNext: NextQuestion(); break;
+    case CmdPrevious: PreviousQuestion(); break;
+    case CmdList: ShowQuestionList(); break;
+    case CmdPhoto: EditPhoto(); break;
+    case CmdCover: EditCover(); break;
+    case CmdPreview: ShowPreview(); break;
+    case CmdOrder: OrderBook(); break;
+    case CmdNewBook: NewBook(); break;
+    case CmdChangeBook: ChangeBook(); break;
+    case CmdHelp: Help(); break;
+    case CmdClose: Close(); break;
+    default: break;
+    }
+    UpdateButtons();
+    m_buttonBar->Enabled(true);
+}
+
+void frmMain::NextQuestion()
+{
+    if (!m_bookIsOpen)
+        return;
+    if (m_currentIndex < m_book->ContentCount()) {
+        SaveAnswer(false);
+        ++m_currentIndex;
+        ShowContent();
+    } else if (m_currentIndex == m_book->ContentCount()) {
+        ShowMessage(GetMessageText(130), 64, QString(), this);
+    }
+}
+
+void frmMain::PreviousQuestion()
+{
+    if (!m_bookIsOpen || m_currentIndex <= 1)
+        return;
+    SaveAnswer(false);
+    --m_currentIndex;
+    ShowContent();
+}
+
+void frmMain::ShowQuestionList()
+{
+    if (!m_bookIsOpen)
+        return;
+    SaveAnswer(false);
+    frmList list(this);
+    const QString pos = ReadSetting(QStringLiteral("WindowPosList"));
+    if (pos.isEmpty()) {
+        CenterWindow(&list, this);
+    } else {
+        RestoreWindowPos(&list, pos);
+    }
+    list.Init(*m_book, m_currentIndex);
+    list.exec();
+    WriteSetting(QStringLiteral("WindowPosList"), GetWindowPos(&list));
+    const int chosen = list.ResultIndex();
+    if (chosen > 0 && chosen <= m_book->ContentCount()) {
+        m_currentIndex = chosen;
+        ShowContent();
+    }
+}
+
+QString frmMain::contentPicture(int index) const
+{
+    cContent *entry = nullptr;
+    QString path;
+    if (m_book && m_book->GetContent(index, entry) && entry && BookFilePath(Global::BookPath, entry->Image, path))
+        return path;
+    return QString();
+}
+
+void frmMain::deletePictureFiles(const QString &path)
+{
+    Dos::FileDelete(path);
+    const QString preview = GetPreviewName(path);
+    if (!preview.isEmpty())
+        Dos::FileDelete(preview);
+}
+
+void frmMain::EditPhoto()
+{
+    if (!m_bookIsOpen)
+        return;
+    // A name that points outside the book folder counts as no photo: it is
+    // neither offered for removal nor deleted when replaced.
+    const QString oldPicture = contentPicture(m_currentIndex);
+    if (!oldPicture.isEmpty()) {
+        const int item = ShowPopupMenu(this, QCursor::pos(), {{1, QStringLiteral("Foto hinzufügen"), true}, {2, QStringLiteral("Foto entfernen"), true}});
+        if (item == 2) {
+            m_book->SetImage(m_currentIndex, QString());
+            m_foto->Clear();
+            // The files go only once the book no longer names them on disk.
+            if (SaveAnswer(true))
+                deletePictureFiles(oldPicture);
+            return;
+        }
+        if (item != 1)
+            return;
+        if (ShowMessage(GetMessageText(133), 52, QString(), this) != 6)
+            return;
+    }
+    QString newImage;
+    if (!m_commands.selectImage || !m_commands.selectImage(this, newImage) || newImage.isEmpty())
+        return;
+    m_book->SetImage(m_currentIndex, newImage);
+    const QString newPicture = contentPicture(m_currentIndex);
+    if (newPicture.isEmpty())
+        m_foto->Clear();
+    else
+        m_foto->ShowPicture(newPicture);
+    if (SaveAnswer(true) && !oldPicture.isEmpty() && oldPicture != newPicture && GetPreviewName(oldPicture) != GetPreviewName(newPicture))
+        deletePictureFiles(oldPicture);
+}
+
+void frmMain::fotoClicked()
+{
+    if (m_bookIsOpen)
+        RunCommand(CmdPhoto);
+}
+
+void frmMain::EditCover()
+{
+    if (!m_bookIsOpen || !m_commands.editCover)
+        return;
+    QString oldPicture;
+    const bool hadPicture = BookFilePath(Global::BookPath, m_book->CoverImage(), oldPicture);
+    if (m_commands.editCover(this, *m_book) != 1)
+        return;
+    // The replaced photo goes only once the book on disk no longer names it.
+    QString newPicture;
+    BookFilePath(Global::BookPath, m_book->CoverImage(), newPicture);
+    if (SaveAnswer(true) && hadPicture && oldPicture != newPicture
+        && GetPreviewName(oldPicture) != GetPreviewName(newPicture))
+        deletePictureFiles(oldPicture);
+}
+
+void frmMain::ShowPreview()
+{
+    if (!m_bookIsOpen)
+        return;
+    if (m_commands.showPreview)
+        m_commands.showPreview(*this);
+    else
+        SaveAnswer(false);
+    UpdateStatus();
+    SetHourglass(false);
+}
+
+void frmMain::OrderBook()
+{
+    if (!m_bookIsOpen)
+        return;
+    if (m_commands.orderBook)
+        m_commands.orderBook(*this);
+    else
+        SaveAnswer(false);
+    UpdateStatus();
+    SetHourglass(false);
+}
+
+void frmMain::NewBook()
+{
+    QString folder;
+    if (!CreateBook(folder, this))
+        return;
+    const bool saved = SaveAnswer(false);
+    ++Global::BookCount;
+    m_buttonBar->ButtonVisible(CmdChangeBook, Global::BookCount > 1);
+    // An answer that could not be written stays with its book on screen
+    // rather than being dropped with it; the new book waits in the list.
+    if (!saved)
+        return;
+    Global::BookPath = folder;
+    LoadBook(false);
+}
+
+void frmMain::ChangeBook()
+{
+    QString folder;
+    if (!SelectBook(folder, this))
+        return;
+    if (!SaveAnswer(false))
+        return;
+    Global::BookPath = folder;
+    LoadBook(false);
+}
+
+void frmMain::Help()
+{
+    if (m_commands.showHelp)
+        m_commands.showHelp(this);
+}
+
+void frmMain::Close()
+{
+    m_endTimer->start();
+}
+
+void frmMain::ShowCommandMenu()
+{
+    struct Entry {
+        int number;
+        const char16_t *caption;
+        int command; // -1: separator
+    };
+    static constexpr Entry entries[] = {
+        {1, u"&Nächste Frage\tF3", CmdNext}, {2, u"&Vorherige Frage\tF2", CmdPrevious}, {3, u"&Alle Fragen", CmdList},
+        {4, nullptr, -1}, {5, u"&Foto hinzufügen", CmdPhoto}, {6, u"&Cover bearbeiten", CmdCover},
+        {7, nullptr, -1}, {8, u"&Druckvorschau", CmdPreview}, {9, u"&Buch drucken", CmdOrder},
+        {10, nullptr, -1}, {11, u"Ne&ues Buch", CmdNewBook}, {12, u"Buch &wechseln", CmdChangeBook},
+        {13, nullptr, -1}, {14, u"&Hilfe\tF1", CmdHelp}, {15, nullptr, -1}, {16, u"B&eenden", CmdClose},
+    };
+    QList<MenuItem> items;
+    for (const Entry &e : entries) {
+        if (e.command < 0)
+            items.append({e.number, QString(), false});
+        else
+            items.append({e.number, QString::fromUtf16(e.caption), m_buttonBar->ButtonEnabled(e.command)});
+    }
+    const int chosen = ShowPopupMenu(this, m_buttonBar->mapToGlobal(QPoint(0, 0)), items);
+    for (const Entry &e : entries) {
+        if (e.number == chosen && e.command >= 0)
+            RunCommand(e.command);
+    }
+}
+
+bool frmMain::handleKey(int key)
+{
+    if (!m_buttonBar->Enabled())
+        return false;
+    switch (key) {
+    case Qt::Key_Menu:
+        ShowCommandMenu();
+        // The command menu takes the place of the control's own context menu.
+        return true;
+    case Qt::Key_F3:
+        if (m_buttonBar->ButtonEnabled(CmdNext))
+            RunCommand(CmdNext);
+        break;
+    case Qt::Key_F2:
+        if (m_buttonBar->ButtonEnabled(CmdPrevious))
+            RunCommand(CmdPrevious);
+        break;
+    case Qt::Key_F1:
+        if (m_buttonBar->ButtonEnabled(CmdHelp))
+            RunCommand(CmdHelp);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_unloaded || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && w->window() == this) {
+        // A key travels from the focused widget up to its parents; it is
+        // looked at once, where it starts.
+        QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (w == first)
+            return handleKey(static_cast<QKeyEvent *>(event)->key());
+    } else if (event->type() == QEvent::FocusIn && (w == m_background || w == m_buttonBar || m_buttonBar->isAncestorOf(w))) {
+        // Typing always goes into the answer.
+        QTimer::singleShot(0, m_editor, [this] { m_editor->SetFocusEx(); });
+    }
+    return false;
+}
+
+void frmMain::ActivateMainWindow()
+{
+    if (Global::Closing)
+        return;
+    // A window minimised from maximised comes back maximised, as the
+    // desktop's own task bar brings it back.
+    if (isMinimized())
+        setWindowState(m_maximizedBeforeMinimize ? Qt::WindowMaximized : Qt::WindowNoState);
+    ForceForeground(this);
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        m_maximizedBeforeMinimize = ((windowState() | change->oldState()) & Qt::WindowMaximized) != 0;
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // A running command (and its modal window) keeps the window open.
+    if (m_unloaded || !m_buttonBar->Enabled() || !Unload()) {
+        if (!m_unloaded)
+            event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool frmMain::Unload()
+{
+    Global::Closing = true;
+    m_endTimer->stop();
+    m_autoSaveTimer->stop();
+    if (!SaveAnswer(false)) {
+        // The answer exists nowhere else: closing now would lose it.
+        const QString question = QStringLiteral("Ihre letzte Antwort konnte nicht gespeichert werden. Wenn Sie das Programm jetzt beenden, geht sie verloren.\r\n\r\nTrotzdem beenden?");
+        if (ShowMessage(question, 292, QString(), this) != 6) {
+            Global::Closing = false;
+            startAutoSave();
+            return false;
+        }
+    }
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        WriteSetting(QStringLiteral("WindowPosMain"), GetWindowPos(this));
+    WriteSetting(QStringLiteral("LastImagePath"), Global::LastImagePath);
+    if (m_bookIsOpen) {
+        WriteSetting(QStringLiteral("LastBookPath"), Dos::StripBackslash(Global::BookPath));
+        WriteSetting(QStringLiteral("ContentIndex"), QString::number(m_currentIndex));
+    } else {
+        WriteSetting(QStringLiteral("LastBookPath"), QString());
+        WriteSetting(QStringLiteral("ContentIndex"), QString());
+    }
+    if (m_guard) {
+        m_guard->stopListening();
+        m_guard->release();
+    }
+    m_unloaded = true;
+    return true;
+}

@@ -1,0 +1,17 @@
+#include "frmWelcome.h"
+
+#include "gui/base/WindowPlacement.h"
+
+frmWelcome::frmWelcome(QWidget *owner)
+    : frmDocument(QStringLiteral("Willkommen"), QStringLiteral("&Jetzt starten"), 11715, 6870, owner)
+{
+    setObjectName(QStringLiteral("frmWelcome"));
+    LoadDocument(QStringLiteral("welcome.rtf"));
+}
+
+void frmWelcome::ShowWelcome()
+{
+    frmWelcome window;
+    CenterWindow(&window, nullptr);
+    window.exec();
+}

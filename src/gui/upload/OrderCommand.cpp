@@ -1,0 +1,51 @@
+#include "OrderCommand.h"
+
+#include "frmPrint.h"
+#include "core/book/BookFiles.h"
+#include "core/book/cBook.h"
+#include "gui/base/GuiUtilities.h"
+#include "gui/base/MessageBox.h"
+#include "core/base/StrRes.h"
+#include "gui/base/WindowPlacement.h"
+
+namespace {
+
+constexpr int yesNoQuestion = 4 | 32;
+constexpr int answerYes = 6;
+
+bool askGoOn(QWidget *owner, const QString &first)
+{
+    return ShowMessage(first + QStringLiteral("\r\n") + GetMessageText(118), yesNoQuestion, QString(), owner) == answerYes;
+}
+
+}
+
+void OrderBook(QWidget *mainWindow, cBook &book, const RenderForOrder &render)
+{
+    if ((!IsBareFileName(book.CoverImage()) || book.CoverName().isEmpty()) && !askGoOn(mainWindow, GetMessageText(117)))
+        return;
+    const int count = book.ContentCount();
+    const int active = book.ActiveContentCount();
+    if (active < count
+        && !askGoOn(mainWindow, FillPlaceholders(GetMessageText(119), QString::number(count - active),
+                                                 QString::number(count))))
+        return;
+
+    SetHourglass(true);
+    QString error;
+    std::unique_ptr<BookPdfExport> document = render ? render(book, error) : nullptr;
+    SetHourglass(false);
+    if (!document) {
+        ShowMessage(MessageWithDetail(132, error), 16, QString(), mainWindow);
+        return;
+    }
+    if (document->PageCount() > MaxOrderPages) {
+        ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxOrderPages)), 48, QString(), mainWindow);
+        return;
+    }
+    frmPrint dialog(mainWindow);
+    dialog.adjustSize();
+    CenterWindow(&dialog, mainWindow);
+    dialog.Init(&book, document.get());
+    dialog.exec();
+}

@@ -1,0 +1,198 @@
+#include "frmUpload.h"
+
+#include "core/upload/EmailAddressCheck.h"
+#include "core/upload/UploadTransfer.h"
+#include "frmFinal.h"
+#include "core/base/Dos.h"
+#include "core/base/Globals.h"
+#include "gui/base/GuiUtilities.h"
+#include "core/base/IniFile.h"
+#include "gui/base/MessageBox.h"
+#include "core/base/StrRes.h"
+#include "core/base/Utilities.h"
+#include "gui/base/WindowPlacement.h"
+#include "core/base/Twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int iconCritical = 16, iconExclamation = 48, iconInformation = 64;
+constexpr int okCancel = 1, yesNo = 4, secondDefault = 256;
+
+}
+
+frmUpload::frmUpload(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmUpload"));
+    setWindowTitle(QStringLiteral("Buch hochladen"));
+    setFixedSize(Twips::toPixelsX(4350), Twips::toPixelsY(1620));
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lbl"));
+    m_status->setAlignment(Qt::AlignCenter);
+    m_status->setTextFormat(Qt::PlainText);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    m_status->setFont(f);
+
+    m_cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    m_cancel->setObjectName(QStringLiteral("bt1"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_transfer && m_transfer->isRunning())
+            m_transfer->cancel();
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 14, 12, 14);
+    layout->addWidget(m_status, 1);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+
+    m_publisher = PublisherConfig::load();
+}
+
+frmUpload::~frmUpload() = default;
+
+void frmUpload::Init(cBook *book, BookPdfExport *document, const QString &address, const QString &coverStyle)
+{
+    m_book = book;
+    m_document = document;
+    m_address = address;
+    m_coverStyle = coverStyle;
+}
+
+void frmUpload::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_ran)
+        QTimer::singleShot(0, this, &frmUpload::RunSequence);
+}
+
+// The window has no close box and Esc does nothing: it ends only when its
+// sequence has run to the end.
+void frmUpload::closeEvent(QCloseEvent *event)
+{
+    if (!m_ending)
+        event->ignore();
+}
+
+void frmUpload::reject()
+{
+    if (m_ending)
+        QDialog::reject();
+}
+
+void frmUpload::ShowStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+void frmUpload::RunSequence()
+{
+    if (m_ran)
+        return;
+    m_ran = true;
+    // Any "beta.txt" in the program folder, whatever it holds, makes this a test upload.
+    m_beta = Dos::FileExists(Global::AppPath + QStringLiteral("beta.txt"));
+    if (m_beta)
+        setWindowTitle(QStringLiteral("BETA - BETA - BETA"));
+    if (!m_book || !m_document || !CheckAddress())
+        return EndSequence(0);
+    if (!PrepareFiles())
+        return EndSequence(0);
+    ShowStatus(FillPlaceholders(GetMessageText(127), QStringLiteral("0")));
+    if (m_beta && ShowMessage(QStringLiteral("BETA: Sollen die Dateien jetzt testweise auf den Server übertragen werden?"),
+                            yesNo | secondDefault, QString(), this)
+                    != 6)
+        return EndSequence(1);
+    Transfer();
+}
+
+bool frmUpload::CheckAddress()
+{
+    ShowStatus(GetMessageText(121));
+    if (!EmailAddressCheck::isValid(m_address)
+        && ShowMessage(GetMessageText(122), okCancel | iconExclamation | secondDefault, QString(), this) != 1)
+        return false;
+    // Kept for the next order even when this upload fails later.
+    WriteSetting(QStringLiteral("EMail"), m_address);
+    return true;
+}
+
+bool frmUpload::PrepareFiles()
+{
+    ShowStatus(GetMessageText(125));
+    QString folder = Global::BookPath;
+    if (m_beta) {
+        folder = Dialogs::GetExistingDirectory(this, QString(), QString());
+        if (folder.isEmpty())
+            return false;
+        folder = Dos::AddBackslash(folder);
+    }
+    SetHourglass(true);
+    const int ok = m_package.Prepare(*m_book, *m_document, folder, m_address, m_coverStyle);
+    SetHourglass(false);
+    if (!ok)
+        ShowMessage(MessageWithDetail(m_package.FailedMessage(), m_package.LastError()), iconCritical, QString(), this);
+    return ok;
+}
+
+void frmUpload::Transfer()
+{
+    m_reference = UploadTransfer::NewReferenceNumber();
+    m_transfer = new UploadTransfer(this);
+    if (m_inactivityTimeout > 0)
+        m_transfer->setInactivityTimeout(m_inactivityTimeout);
+    connect(m_transfer, &UploadTransfer::progress, this, [this](int percent) {
+        ShowStatus(FillPlaceholders(GetMessageText(127), QString::number(percent)));
+    });
+    QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), m_package.BookFile()}};
+    if (!m_package.CoverFile().isEmpty())
+        parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), m_package.CoverFile()};
+    parts << UploadTransfer::FilePart{QStringLiteral("info"), m_package.InfoFile()};
+    m_transfer->start(UploadTransfer::UploadAddress(m_publisher.UploadServer, m_reference), parts);
+    const UploadTransfer::Outcome outcome = m_transfer->waitForFinished();
+
+    if (outcome == UploadTransfer::Cancelled)
+        return EndSequence(2);
+    if (outcome != UploadTransfer::Done) {
+        ShowMessage(FillPlaceholders(GetMessageText(129), m_transfer->errorText(), m_reference), iconCritical,
+                    QString(), this);
+        return EndSequence(0);
+    }
+    const QString page = m_transfer->orderPage();
+    // An address the browser should not be sent to is treated as none: the
+    // book is on the server and the mail will follow.
+    if (page.isEmpty() || !UploadTransfer::IsOpenableOrderPage(page)) {
+        ShowMessage(GetMessageText(128), iconInformation, QString(), this);
+        return EndSequence(1);
+    }
+    frmFinal final(m_publisher, this);
+    final.adjustSize();
+    CenterWindow(&final, this);
+    final.exec();
+    if (final.Result() == 1) {
+        SetHourglass(true);
+        OpenUrl(page);
+        SetHourglass(false);
+    }
+    EndSequence(1);
+}
+
+void frmUpload::EndSequence(int result)
+{
+    m_result = result;
+    // A test upload leaves its files in the chosen folder for a look.
+    if (!m_beta)
+        m_package.RemoveFiles();
+    m_ending = true;
+    // Closed from the event loop, as the window was opened from it.
+    QTimer::singleShot(10, this, [this] { done(m_result); });
+}
