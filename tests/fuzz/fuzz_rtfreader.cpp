@@ -1,6 +1,6 @@
 // libFuzzer entry for the RTF reader: any bytes must give a result and an
 // error text, never a crash, a hang or unbounded memory.
-#include "rendering/rtf/RtfReader.h"
+#include "core/rtf/RtfReader.h"
 
 #include <QCoreApplication>
 #include <QTextDocument>
