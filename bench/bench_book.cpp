@@ -57,7 +57,7 @@ void measure(const QString &folder, int questions)
     f.close();
 
     cBook book;
-    const double open = bestMs(5, [&] { book.BookOpen(); });
+    const double open = bestMs(5, [&] { book.BookOpen(Global::BookPath); });
     const double save = bestMs(5, [&] { book.BookSave(); });
     const QByteArray bytes = book.ContentText();
     const double plain = bestMs(5, [&] {

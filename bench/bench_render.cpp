@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     }
     Global::BookPath = folder;
     cBook book;
-    if (!book.BookOpen()) {
+    if (!book.BookOpen(Global::BookPath)) {
         std::fprintf(stderr, "%s\n", qPrintable(book.LastError()));
         return 1;
     }

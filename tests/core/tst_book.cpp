@@ -50,7 +50,7 @@ private slots:
     {
         useBook(QStringLiteral("small"), readAll(TestSupport::fixturePath(QStringLiteral("book/small/input.xml"))));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         QCOMPARE(book.ContentCount(), 2);
         QCOMPARE(book.Caption(), QStringLiteral("Oma Anna, kvendo"));
         QCOMPARE(book.BookSave(), 1);
@@ -61,7 +61,7 @@ private slots:
 
         // What was written reads back to the same book.
         cBook again;
-        QCOMPARE(again.BookOpen(), 1);
+        QCOMPARE(again.BookOpen(Global::BookPath), 1);
         QCOMPARE(again.ContentText(), expected);
         cContent *c = nullptr;
         QVERIFY(again.GetContent(1, c));
@@ -93,18 +93,41 @@ private slots:
         QFETCH(int, style);
         useBook(QStringLiteral("numbers"), wrap("<question><style>" + text + "</style><title>t</title></question>", "<style>" + text + "</style>"));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         QCOMPARE(book.Style(), style);
         cContent *c = nullptr;
         QVERIFY(book.GetContent(1, c));
         QCOMPARE(c->Style, style);
     }
 
+    // The book works on the folder it was opened from, never on the
+    // current folder.
+    void savesIntoTheFolderItWasOpenedFrom()
+    {
+        useBook(QStringLiteral("own-folder"), wrap("<question><title>a</title></question>"));
+        const QString folder = Global::BookPath;
+        cBook book;
+        QCOMPARE(book.Folder(), QString());
+        QCOMPARE(book.BookSave(), 0);
+        QVERIFY(!QFile::exists(QStringLiteral("content.xml")));
+        QCOMPARE(book.BookOpen(folder.chopped(1)), 1);
+        QCOMPARE(book.Folder(), folder);
+        Global::BookPath = QStringLiteral("/nonexistent/");
+        book.SetAnswer(1, QStringLiteral("hier"));
+        QCOMPARE(book.BookSave(), 1);
+        cBook again;
+        QCOMPARE(again.BookOpen(folder), 1);
+        cContent *c = nullptr;
+        QVERIFY(again.GetContent(1, c));
+        QCOMPARE(c->Answer, QStringLiteral("hier"));
+        Global::BookPath = folder;
+    }
+
     void readsSeveralContentElementsInOrder()
     {
         useBook(QStringLiteral("several"), wrap("<question><title>a</title></question></content><content><question><title>b</title></question>"));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         QCOMPARE(book.ContentCount(), 2);
         cContent *c = nullptr;
         QVERIFY(book.GetContent(2, c));
@@ -142,7 +165,7 @@ private slots:
         QFETCH(QString, errorContains);
         useBook(QStringLiteral("broken"), content);
         cBook book;
-        QCOMPARE(book.BookOpen(), 0);
+        QCOMPARE(book.BookOpen(Global::BookPath), 0);
         QVERIFY2(book.LastError().startsWith(errorStart), qPrintable(book.LastError()));
         QVERIFY2(book.LastError().contains(Global::BookPath + QStringLiteral("content.xml")), qPrintable(book.LastError()));
         QVERIFY2(book.LastError().contains(errorContains), qPrintable(book.LastError()));
@@ -152,11 +175,11 @@ private slots:
     {
         Global::BookPath = bookFolder(QStringLiteral("empty"));
         cBook book;
-        QCOMPARE(book.BookOpen(), 0);
+        QCOMPARE(book.BookOpen(Global::BookPath), 0);
         QCOMPARE(book.LastError(), QStringLiteral("BookOpen\r\nFile not found (") + Global::BookPath + QStringLiteral("content.xml)"));
 
         QDir().mkpath(Global::BookPath + QStringLiteral("content.xml"));
-        QCOMPARE(book.BookOpen(), 0);
+        QCOMPARE(book.BookOpen(Global::BookPath), 0);
         QVERIFY(book.LastError().startsWith(QStringLiteral("BookOpen")));
     }
 
@@ -168,7 +191,7 @@ private slots:
         QVERIFY(f.resize(cBook::MaxFileSize + 1)); // sparse: costs no disk
         f.close();
         cBook book;
-        QCOMPARE(book.BookOpen(), 0);
+        QCOMPARE(book.BookOpen(Global::BookPath), 0);
         QVERIFY2(book.LastError().contains(QStringLiteral("zu groß")), qPrintable(book.LastError()));
     }
 
@@ -177,7 +200,7 @@ private slots:
         useBook(QStringLiteral("savefail"), wrap("<question><title>alt</title><answer>alte Antwort</answer></question>"));
         const QByteArray before = readAll(Global::BookPath + QStringLiteral("content.xml"));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         book.SetAnswer(1, QStringLiteral("neu"));
 
         // content.tmp cannot be written: a folder stands in its place.
@@ -211,7 +234,7 @@ private slots:
             "<question><chaptertitle>K3</chaptertitle><title>5</title><image>image-001.jpg</image></question>",
             "<style>9</style>"));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         QCOMPARE(book.Caption(), QStringLiteral(", kvendo")); // no type word for 9, no name
         QCOMPARE(book.ActiveContentCount(), 2);
 
@@ -263,14 +286,14 @@ private slots:
         QFETCH(QString, readBack);
         useBook(QStringLiteral("coder"), wrap("<question><title>t</title></question>"));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         book.SetAnswer(1, text);
         book.SetCoverName(text);
         QCOMPARE(book.BookSave(), 1);
         const QByteArray bytes = readAll(Global::BookPath + QStringLiteral("content.xml"));
         QVERIFY(QString::fromUtf8(bytes).toUtf8() == bytes); // valid UTF-8
         cBook again;
-        QCOMPARE(again.BookOpen(), 1);
+        QCOMPARE(again.BookOpen(Global::BookPath), 1);
         cContent *c = nullptr;
         QVERIFY(again.GetContent(1, c));
         QCOMPARE(c->Answer, readBack);

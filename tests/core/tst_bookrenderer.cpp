@@ -115,7 +115,7 @@ class TestBookRenderer : public QObject {
             return false;
         f.close();
         Global::BookPath = dir;
-        return book.BookOpen() == 1;
+        return book.BookOpen(Global::BookPath) == 1;
     }
 
     QString bookFile(const QString &name) const { return m_book->path() + QLatin1Char('/') + name; }

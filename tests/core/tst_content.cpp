@@ -439,7 +439,7 @@ private slots:
         QVERIFY(QFile::copy(programPath(QStringLiteral("Template/%1/content.xml").arg(type)),
                             Global::BookPath + QStringLiteral("content.xml")));
         cBook book;
-        QVERIFY2(book.BookOpen() == 1, qPrintable(book.LastError()));
+        QVERIFY2(book.BookOpen(Global::BookPath) == 1, qPrintable(book.LastError()));
         QCOMPARE(book.Style(), style);
         QCOMPARE(book.Caption(), type + QStringLiteral(", kvendo"));
         QVERIFY(book.CoverImage().isEmpty());
@@ -509,7 +509,7 @@ private slots:
         text.replace("<name></name>", "<name>Karl-Heinz &amp; Jürgen</name>");
         QVERIFY(Dos::FileWriteText(Global::BookPath + QStringLiteral("content.xml"), text, true));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         QCOMPARE(book.Caption(), QStringLiteral("Opa Karl-Heinz & Jürgen, kvendo"));
     }
 

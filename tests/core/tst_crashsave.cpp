@@ -55,7 +55,7 @@ private slots:
                     lastPrinted = line.toInt();
 
             cBook book;
-            QVERIFY2(book.BookOpen() == 1, qPrintable(book.LastError()));
+            QVERIFY2(book.BookOpen(Global::BookPath) == 1, qPrintable(book.LastError()));
             QCOMPARE(book.ContentCount(), 40);
             cContent *first = nullptr;
             QVERIFY(book.GetContent(1, first));

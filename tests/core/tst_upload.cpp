@@ -35,7 +35,7 @@ class TestUpload : public QObject
             QVERIFY(Dos::FileCopyTo(TestSupport::fixturePath(QStringLiteral("upload/book/")) + QLatin1String(name),
                                     folder + QLatin1String(name)));
         Global::BookPath = folder;
-        QVERIFY(m_book.BookOpen());
+        QVERIFY(m_book.BookOpen(Global::BookPath));
     }
 
     static QStringList filesIn(const QString &folder)

@@ -202,7 +202,7 @@ private slots:
         QDir().mkpath(Global::BookPath);
         QVERIFY(QFile::copy(Global::TemplatePath + QStringLiteral("Oma/content.xml"), Global::BookPath + QStringLiteral("content.xml")));
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         book.SetAnswer(2, QStringLiteral("Ja."));
         book.SetImage(3, QStringLiteral("image-001.jpg"));
 
@@ -248,7 +248,7 @@ private slots:
         QFETCH(int, level);
         Global::BookPath = Global::TemplatePath + QStringLiteral("Oma/");
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         frmList list;
         list.Init(book, current);
         QCOMPARE(list.list()->currentItem()->data(0, frmList::LevelRole).toInt(), level);
@@ -259,7 +259,7 @@ private slots:
     {
         Global::BookPath = Global::TemplatePath + QStringLiteral("Oma/");
         cBook book;
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
         frmList list;
         list.Init(book, 1);
         list.show();

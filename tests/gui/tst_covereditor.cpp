@@ -62,7 +62,7 @@ class TestCoverEditor : public QObject
                                "<question><style>1</style><title>Wo?</title></question></content></book>")
                     .arg(style).arg(name, photo).toUtf8());
         f.close();
-        QCOMPARE(book.BookOpen(), 1);
+        QCOMPARE(book.BookOpen(Global::BookPath), 1);
     }
 
     QStringList photoFiles() const

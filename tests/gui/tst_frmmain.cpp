@@ -78,7 +78,7 @@ class TestFrmMain : public QObject
     QString createBook(const QString &name)
     {
         QString folder, error;
-        BookCreation::CreateBookFolder(1, name, folder, error);
+        BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, name, folder, error);
         return folder;
     }
     std::unique_ptr<frmMain> openMain(const frmMain::Commands &commands = {})
@@ -528,7 +528,7 @@ private slots:
         }
         {
             cBook book;
-            QVERIFY(book.BookOpen());
+            QVERIFY(book.BookOpen(Global::BookPath));
             book.SetImage(1, name);
             book.SetCoverImage(name);
             QVERIFY(book.BookSave());

@@ -73,7 +73,7 @@ class TestFrmRender : public QObject {
             return false;
         content.close();
         Global::BookPath = m_book->path() + QLatin1Char('/');
-        return book.BookOpen() == 1;
+        return book.BookOpen(Global::BookPath) == 1;
     }
 
     // Runs the preview; whileShown sees the shown window, then Esc closes it.

@@ -85,7 +85,7 @@ class TestOrderDialog : public QObject
         if (!coverImage.isEmpty())
             QVERIFY(Dos::FileCopyTo(TestSupport::fixturePath(u"upload/book/image-001.jpg"_s), folder + coverImage));
         Global::BookPath = folder;
-        QVERIFY(m_book.BookOpen());
+        QVERIFY(m_book.BookOpen(Global::BookPath));
     }
 
     // Runs act once on the first visible top-level widget of that name for

@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
         return 2;
     Global::BookPath = Dos::AddBackslash(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     cBook book;
-    if (!book.BookOpen())
+    if (!book.BookOpen(Global::BookPath))
         return 3;
     for (int version = 1;; ++version) {
         // The answer's length changes with the version, so a torn file shows.

@@ -18,9 +18,8 @@ static ToolRegistration reg{ToolCommand{
             err << "usage: kvendo-tool check-book FOLDER [--resave]\n";
             return 1;
         }
-        Global::BookPath = Dos::AddBackslash(QDir(rest.first()).absolutePath());
         cBook book;
-        if (!book.BookOpen()) {
+        if (!book.BookOpen(QDir(rest.first()).absolutePath())) {
             err << book.LastError() << '\n';
             return 1;
         }

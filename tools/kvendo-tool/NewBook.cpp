@@ -53,7 +53,7 @@ static ToolRegistration reg{ToolCommand{
         // The dialog's name field takes no more than this.
         name = name.trimmed().left(BookCreation::MaxFirstNameLength).trimmed();
         QString folder, error;
-        if (!BookCreation::CreateBookFolder(style, name, folder, error)) {
+        if (!BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, style, name, folder, error)) {
             err << FillPlaceholders(GetMessageText(102), error) << '\n';
             return 1;
         }

@@ -21,11 +21,11 @@ static ToolRegistration reg{ToolCommand{
         }
         // main() has made the caller's folder current again.
         const QDir start = QDir::current();
-        Global::BookPath = Dos::AddBackslash(QDir(start.absoluteFilePath(args.at(0))).absolutePath());
+        const QString folder = QDir(start.absoluteFilePath(args.at(0))).absolutePath();
         const QString pdf = start.absoluteFilePath(args.at(1));
         FontSubstitutes::install();
         cBook book;
-        if (!book.BookOpen()) {
+        if (!book.BookOpen(folder)) {
             err << MessageWithDetail(100, book.LastError()) << '\n';
             return 1;
         }

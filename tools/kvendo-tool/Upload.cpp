@@ -68,9 +68,9 @@ static ToolRegistration reg{ToolCommand{
         };
         if (!EmailAddressCheck::isValid(email))
             return failed(GetMessageText(122).section(QLatin1Char('.'), 0, 0) + QLatin1Char('.'));
-        Global::BookPath = Dos::AddBackslash(QDir(args.first()).absolutePath());
+        const QString folder = Dos::AddBackslash(QDir(args.first()).absolutePath());
         cBook book;
-        if (!book.BookOpen())
+        if (!book.BookOpen(folder))
             return failed(book.LastError());
         // The book is rendered as the order command renders it; --pdf sends a
         // finished file instead (for trying a server without a long render).
@@ -90,10 +90,10 @@ static ToolRegistration reg{ToolCommand{
         }
 
         UploadPackage package;
-        if (!package.Prepare(book, *pdf, Global::BookPath, email, cover))
+        if (!package.Prepare(book, *pdf, folder, email, cover))
             return failed(MessageWithDetail(package.FailedMessage(), package.LastError()));
         if (server.isEmpty())
-            server = PublisherConfig::load().UploadServer;
+            server = PublisherConfig::load(Global::AppPath).UploadServer;
         const QString reference = UploadTransfer::NewReferenceNumber();
         out << "reference: " << reference << '\n';
         out.flush();

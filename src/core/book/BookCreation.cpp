@@ -3,7 +3,6 @@
 #include "core/base/Dos.h"
 #include "TextCoder.h"
 #include "cBook.h"
-#include "core/base/Globals.h"
 
 namespace BookCreation {
 
@@ -48,7 +47,8 @@ void writeFirstName(const QString &folder, const QString &firstName)
 
 }
 
-int CreateBookFolder(int style, const QString &firstName, QString &folder, QString &lastError)
+int CreateBookFolder(const QString &booksPath, const QString &templatePath, int style, const QString &firstName,
+                     QString &folder, QString &lastError)
 {
     const QString typeWord = BookTypeName(style);
     if (typeWord.isEmpty()) {
@@ -56,14 +56,14 @@ int CreateBookFolder(int style, const QString &firstName, QString &folder, QStri
         return 0;
     }
     const QString name = firstName.trimmed();
-    folder = FreeBookFolder(Global::BooksPath, BookFolderName(typeWord, name));
+    folder = FreeBookFolder(booksPath, BookFolderName(typeWord, name));
     Dos::FolderCreate(folder);
     if (!Dos::FolderExists(folder)) {
         lastError = folder;
         return 0;
     }
     folder = Dos::AddBackslash(folder);
-    Dos::FolderCopyFiles(Global::TemplatePath + typeWord + QLatin1Char('/'), folder, QStringLiteral("*.*"));
+    Dos::FolderCopyFiles(Dos::AddBackslash(templatePath) + typeWord + QLatin1Char('/'), folder, QStringLiteral("*.*"));
     if (!name.isEmpty())
         writeFirstName(folder, name);
     return 1;

@@ -2,7 +2,6 @@
 
 #include "core/base/Dos.h"
 #include "TextCoder.h"
-#include "core/base/Globals.h"
 #include "core/base/StrRes.h"
 #include "core/base/Utilities.h"
 
@@ -115,10 +114,11 @@ void cBook::ClearBook()
     m_entries.clear();
 }
 
-int cBook::BookOpen()
+int cBook::BookOpen(const QString &folder)
 {
     ClearBook();
-    const QString path = Global::BookPath + QStringLiteral("content.xml");
+    m_folder = folder.isEmpty() ? QString() : Dos::AddBackslash(folder);
+    const QString path = m_folder + QStringLiteral("content.xml");
     if (!Dos::FileExists(path)) {
         m_lastError = QStringLiteral("BookOpen") + lineBreak + FillPlaceholders(GetErrorText(4), path);
         return 0;
@@ -263,12 +263,18 @@ int cBook::ContentSave(const QString &path)
 
 int cBook::BookSave()
 {
-    const QString temp = Global::BookPath + QStringLiteral("content.tmp");
+    // A book that was never opened has no folder: writing would put its
+    // file into whatever the current folder is.
+    if (m_folder.isEmpty()) {
+        m_lastError = QStringLiteral("BookSave") + lineBreak + QStringLiteral("Das Buch hat keinen Ordner.");
+        return 0;
+    }
+    const QString temp = m_folder + QStringLiteral("content.tmp");
     if (!ContentSave(temp)) {
         Dos::FileDelete(temp);
         return 0;
     }
-    if (!Dos::FileReplace(Global::BookPath + QStringLiteral("content.xml"), temp, false)) {
+    if (!Dos::FileReplace(m_folder + QStringLiteral("content.xml"), temp, false)) {
         m_lastError = Dos::DosLastError;
         return 0;
     }

@@ -11,12 +11,17 @@
 QString BookTypeName(int type);
 
 // One open book: its type, the writer's first name, the cover settings and
-// the question entries. Loads and saves content.xml of Global::BookPath.
+// the question entries. Loads content.xml of the folder it is opened from and
+// saves it there.
 class cBook
 {
 public:
-    int BookOpen();
+    // Reads folder's content.xml; the folder stays the book's until the next
+    // BookOpen, also when reading fails.
+    int BookOpen(const QString &folder);
     int BookSave();
+    // The folder given to BookOpen, ending in "/"; "" before the first.
+    QString Folder() const { return m_folder; }
 
     bool GetContent(int Index, cContent *&Content) const;
     void SetAnswer(int Index, const QString &sAnswer);
@@ -45,6 +50,7 @@ private:
     int ContentRead(const QString &path);
     int ContentSave(const QString &path);
 
+    QString m_folder;
     int m_style = 0;
     QString m_firstName;
     QString m_coverImage;

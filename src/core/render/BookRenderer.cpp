@@ -5,7 +5,6 @@
 #include "core/base/Dos.h"
 #include "core/book/cBook.h"
 #include "core/richtext/RichTextDocument.h"
-#include "core/base/Globals.h"
 #include "core/base/StrRes.h"
 
 #include <cmath>
@@ -210,7 +209,9 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_bookmarkPage = 0;
     m_bookmarkPosition = -1;
     m_scrollPosition = -1;
-    m_folder = Dos::AddBackslash(m_bookPath.isEmpty() ? Global::BookPath : m_bookPath);
+    m_folder = book.Folder();
+    if (m_folder.isEmpty())
+        return fail(QStringLiteral("Das Buch hat keinen Ordner."));
     const QString tmpFile = m_folder + QStringLiteral("tmp.tx");
 
     BookFonts::Register();

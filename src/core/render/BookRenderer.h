@@ -26,7 +26,7 @@ public:
     explicit BookRenderer(RichText::RichTextDocument *doc);
 
     // 1 on success with pageCount set, 0 on failure with LastError() set.
-    // The book's folder is Global::BookPath unless setBookPath() named one.
+    // The layout files and photos are read from the book's folder.
     int Render(cBook &book, int &pageCount, bool scrollToBookmark);
 
     QString LastError() const { return m_lastError; }
@@ -38,7 +38,6 @@ public:
     int ScrollPosition() const { return m_scrollPosition; }
 
     void setStatusLine(StatusLine statusLine) { m_statusLine = std::move(statusLine); }
-    void setBookPath(const QString &path) { m_bookPath = path; }
 
     // The size rule for a question's photo: scale in percent (at least 1) and
     // the horizontal offset from the text's left edge, all lengths twips.
@@ -65,7 +64,6 @@ private:
     void showProgress(int percent);
 
     RichText::RichTextDocument *m_doc;
-    QString m_bookPath;
     QString m_folder; // the book folder of the rendering under way
     QString m_lastError;
     StatusLine m_statusLine;

@@ -9,11 +9,10 @@ RenderedBook::RenderedBook()
 
 RenderedBook::~RenderedBook() = default;
 
-int RenderedBook::Render(cBook &book, const BookRenderer::StatusLine &statusLine, const QString &bookPath)
+int RenderedBook::Render(cBook &book, const BookRenderer::StatusLine &statusLine)
 {
     BookRenderer renderer(m_doc.get());
     renderer.setStatusLine(statusLine);
-    renderer.setBookPath(bookPath);
     m_pageCount = 0;
     if (!renderer.Render(book, m_pageCount, false)) {
         m_lastError = renderer.LastError();

@@ -19,9 +19,9 @@ public:
     RenderedBook();
     ~RenderedBook() override;
 
-    // Renders the book of Global::BookPath (or bookPath when given); 1 or 0
-    // with LastError(), as BookRenderer::Render.
-    int Render(cBook &book, const BookRenderer::StatusLine &statusLine = {}, const QString &bookPath = QString());
+    // Renders the book from its folder; 1 or 0 with LastError(), as
+    // BookRenderer::Render.
+    int Render(cBook &book, const BookRenderer::StatusLine &statusLine = {});
     QString LastError() const { return m_lastError; }
     RichText::RichTextDocument *Document() const { return m_doc.get(); }
 

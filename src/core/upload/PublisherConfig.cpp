@@ -1,11 +1,11 @@
 #include "PublisherConfig.h"
 
-#include "core/base/Globals.h"
+#include "core/base/Dos.h"
 #include "core/base/IniFile.h"
 
-PublisherConfig PublisherConfig::load()
+PublisherConfig PublisherConfig::load(const QString &programFolder)
 {
-    return loadFrom(Global::AppPath + fileName());
+    return loadFrom(Dos::AddBackslash(programFolder) + fileName());
 }
 
 PublisherConfig PublisherConfig::loadFrom(const QString &iniFile)

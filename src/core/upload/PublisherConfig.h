@@ -13,8 +13,8 @@
 class PublisherConfig
 {
 public:
-    // Reads Global::AppPath + "publisher.ini".
-    static PublisherConfig load();
+    // Reads the program folder's "publisher.ini".
+    static PublisherConfig load(const QString &programFolder);
     static PublisherConfig loadFrom(const QString &iniFile);
 
     static QString fileName() { return QStringLiteral("publisher.ini"); }

@@ -44,7 +44,7 @@ int UploadPackage::Prepare(const cBook &book, BookPdfExport &pdf, const QString 
     // no cover photo, so nothing outside the book is ever read or sent.
     QString coverName, coverPath;
     const QString coverImage = book.CoverImage();
-    if (BookFilePath(Global::BookPath, coverImage, coverPath)) {
+    if (BookFilePath(book.Folder(), coverImage, coverPath)) {
         coverName = CoverFileName(m_baseName, coverImage);
         m_coverFile = folder + coverName;
         if (!Dos::FileCopyTo(coverPath, m_coverFile))

@@ -14,7 +14,7 @@ class UploadPackage
 {
 public:
     // Writes the files into outputFolder (ending in "/"). The cover picture
-    // is read from Global::BookPath; a cover name that is not a bare file
+    // is read from the book's folder; a cover name that is not a bare file
     // name counts as no cover picture. Returns 1, or 0 with FailedMessage()
     // (123 PDF, 124 cover, 126 info file) and the detail in LastError().
     int Prepare(const cBook &book, BookPdfExport &pdf, const QString &outputFolder, const QString &email,

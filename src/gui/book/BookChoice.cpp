@@ -1,5 +1,6 @@
 #include "BookChoice.h"
 
+#include "core/base/Globals.h"
 #include "core/book/BookCreation.h"
 #include "frmBookNew.h"
 #include "frmBookSelect.h"
@@ -18,7 +19,7 @@ bool CreateBook(QString &folder, QWidget *owner)
     if (dialog.Result() != 1)
         return false;
     QString path, error;
-    if (!BookCreation::CreateBookFolder(dialog.Style(), dialog.Vorname(), path, error)) {
+    if (!BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, dialog.Style(), dialog.Vorname(), path, error)) {
         if (!path.isEmpty())
             ShowMessage(FillPlaceholders(GetMessageText(102), path), 16, QString(), owner);
         return false;

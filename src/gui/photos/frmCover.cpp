@@ -106,7 +106,7 @@ frmCover::frmCover(QWidget *parent)
 void frmCover::Init(cBook &Book)
 {
     m_book = &Book;
-    m_bookPath = Global::BookPath;
+    m_bookPath = Book.Folder();
     const QString template_ = m_bookPath + QStringLiteral("cover-template.bmp");
     m_background = Dos::FileExists(template_) ? QImage(template_) : QImage();
     m_currentPhoto = Book.CoverImage();

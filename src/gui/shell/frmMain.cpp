@@ -219,7 +219,7 @@ void frmMain::LoadBook(bool restore)
     m_editor->Clear();
     m_foto->Clear();
     m_book = std::make_unique<cBook>();
-    if (m_book->BookOpen() == 1) {
+    if (m_book->BookOpen(Global::BookPath) == 1) {
         m_editor->Enabled(true);
         m_bookIsOpen = true;
         setWindowTitle(m_book->Caption());

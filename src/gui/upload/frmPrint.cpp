@@ -1,5 +1,6 @@
 #include "frmPrint.h"
 
+#include "core/base/Globals.h"
 #include "core/upload/PublisherConfig.h"
 #include "StepNumber.h"
 #include "frmUpload.h"
@@ -148,7 +149,7 @@ bool frmPrint::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_link && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         SetHourglass(true);
-        OpenUrl(PublisherConfig::load().ProductPage);
+        OpenUrl(PublisherConfig::load(Global::AppPath).ProductPage);
         SetHourglass(false);
         return true;
     }

@@ -54,7 +54,7 @@ frmUpload::frmUpload(QWidget *parent)
     layout->addWidget(m_status, 1);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
 
-    m_publisher = PublisherConfig::load();
+    m_publisher = PublisherConfig::load(Global::AppPath);
 }
 
 frmUpload::~frmUpload() = default;
