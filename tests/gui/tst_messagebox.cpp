@@ -39,27 +39,37 @@ class TestMessageBox : public QObject
 private slots:
     void realBoxes_data()
     {
-        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("messageIcon");
+        QTest::addColumn<int>("messageButtons");
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<int>("flags"); // as the message catalogue's convention writes the style
         QTest::addColumn<int>("icon");
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("enterGives");
-        QTest::newRow("failure") << 16 << int(QMessageBox::Critical) << 1 << 1;
-        QTest::newRow("warning") << 48 << int(QMessageBox::Warning) << 1 << 1;
-        QTest::newRow("information") << 64 << int(QMessageBox::Information) << 1 << 1;
-        QTest::newRow("question") << 36 << int(QMessageBox::Question) << 2 << 6;
-        QTest::newRow("replace photo") << 52 << int(QMessageBox::Warning) << 2 << 6;
-        QTest::newRow("doubtful address: Cancel is default") << 305 << int(QMessageBox::Warning) << 2 << 2;
-        QTest::newRow("test upload: No is default") << 260 << int(QMessageBox::NoIcon) << 2 << 7;
+        using I = MessageIcon;
+        using B = MessageButtons;
+        QTest::newRow("failure") << int(I::Critical) << int(B::Ok) << false << 16 << int(QMessageBox::Critical) << 1 << int(MessageAnswer::Ok);
+        QTest::newRow("warning") << int(I::Exclamation) << int(B::Ok) << false << 48 << int(QMessageBox::Warning) << 1 << int(MessageAnswer::Ok);
+        QTest::newRow("information") << int(I::Information) << int(B::Ok) << false << 64 << int(QMessageBox::Information) << 1 << int(MessageAnswer::Ok);
+        QTest::newRow("question") << int(I::Question) << int(B::YesNo) << false << 36 << int(QMessageBox::Question) << 2 << int(MessageAnswer::Yes);
+        QTest::newRow("replace photo") << int(I::Exclamation) << int(B::YesNo) << false << 52 << int(QMessageBox::Warning) << 2 << int(MessageAnswer::Yes);
+        QTest::newRow("doubtful address: Cancel is default") << int(I::Exclamation) << int(B::OkCancel) << true << 305 << int(QMessageBox::Warning) << 2 << int(MessageAnswer::Cancel);
+        QTest::newRow("test upload: No is default") << int(I::None) << int(B::YesNo) << true << 260 << int(QMessageBox::NoIcon) << 2 << int(MessageAnswer::No);
     }
     void realBoxes()
     {
-        QFETCH(int, style);
+        QFETCH(int, messageIcon);
+        QFETCH(int, messageButtons);
+        QFETCH(bool, second);
+        QFETCH(int, flags);
         QFETCH(int, icon);
         QFETCH(int, buttons);
         QFETCH(int, enterGives);
+        const MessageStyle style{MessageIcon(messageIcon), MessageButtons(messageButtons), second};
+        QCOMPARE(style.flags(), flags);
         Seen seen;
         pressEnterOnNextBox(seen);
-        QCOMPARE(ShowMessage(QStringLiteral("Fehler beim Speichern des Buches.\r\n<b>/tmp/x</b>"), style), enterGives);
+        QCOMPARE(int(ShowMessage(QStringLiteral("Fehler beim Speichern des Buches.\r\n<b>/tmp/x</b>"), style)), enterGives);
         QCOMPARE(int(seen.icon), icon);
         QCOMPARE(seen.buttons, buttons);
         QCOMPARE(seen.title, QStringLiteral("Kvendo"));
@@ -77,7 +87,8 @@ private slots:
             a.path = r.kind == Dialogs::Request::Message ? QString() : QStringLiteral("/tmp/chosen");
             return a;
         });
-        QCOMPARE(ShowMessage(QStringLiteral("Frage?"), 36, QStringLiteral("Eigener Titel")), 7);
+        QCOMPARE(ShowMessage(QStringLiteral("Frage?"), {MessageIcon::Question, MessageButtons::YesNo}, QStringLiteral("Eigener Titel")),
+                 MessageAnswer::No);
         QCOMPARE(Dialogs::GetOpenFileName(nullptr, QStringLiteral("Bild auswählen"), QStringLiteral("/home"), QStringLiteral("*.jpg")), QStringLiteral("/tmp/chosen"));
         QCOMPARE(Dialogs::GetExistingDirectory(nullptr, QStringLiteral("Ordner"), QString()), QStringLiteral("/tmp/chosen"));
         Dialogs::setResponder({});

@@ -73,8 +73,9 @@ int runMessageBox(const QString &text, int style, const QString &title, QWidget 
 
 }
 
-int ShowMessage(const QString &text, int style, const QString &title, QWidget *owner)
+MessageAnswer ShowMessage(const QString &text, MessageStyle messageStyle, const QString &title, QWidget *owner)
 {
+    const int style = messageStyle.flags();
     const QString shownTitle = title.isEmpty() ? Global::AppTitle : title;
     QWidget *shownOwner = owner ? owner : OwnerWindow();
     if (responder()) {
@@ -84,7 +85,7 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *o
         r.style = style;
         r.title = shownTitle;
         r.owner = shownOwner;
-        return responder()(r).code;
+        return MessageAnswer(responder()(r).code);
     }
     // No hourglass over a question the user has to answer.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
@@ -93,7 +94,7 @@ int ShowMessage(const QString &text, int style, const QString &title, QWidget *o
     const int code = runMessageBox(text, style, shownTitle, shownOwner);
     if (busy)
         QGuiApplication::restoreOverrideCursor();
-    return code;
+    return MessageAnswer(code);
 }
 
 namespace Dialogs {

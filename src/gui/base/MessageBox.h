@@ -9,11 +9,27 @@ class QWidget;
 // Every message box and file dialog of the program goes through here, so
 // that tests can answer them (setResponder) instead of a person.
 
-// Message-box style flags as the program passes them: icon 16 critical,
-// 32 question, 48 exclamation, 64 information; buttons 0 OK, 1 OK and
-// Cancel, 4 Yes and No; 256 makes the second button the default.
-// Returns 1 OK, 2 Cancel, 6 Yes, 7 No.
-int ShowMessage(const QString &text, int style, const QString &title = QString(), QWidget *owner = nullptr);
+// What a message box shows and what the user answered. Callers use these
+// names; the numbers are the message-box convention the catalogue was
+// written for, which the seam below hands to tests (Request::style,
+// Answer::code) and nothing else sees.
+enum class MessageIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class MessageButtons { Ok = 0, OkCancel = 1, YesNo = 4 };
+enum class MessageAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MessageStyle {
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    bool secondIsDefault = false; // No or Cancel is the default button
+
+    // The style flags: icon + buttons + 256 for the second button as default.
+    int flags() const { return int(icon) | int(buttons) | (secondIsDefault ? 256 : 0); }
+};
+
+// Shows text modally over owner (the main window when none is given) and
+// returns the button pressed; Esc answers Cancel, No or OK.
+MessageAnswer ShowMessage(const QString &text, MessageStyle style, const QString &title = QString(),
+                          QWidget *owner = nullptr);
 
 namespace Dialogs {
 

@@ -21,7 +21,7 @@ bool CreateBook(QString &folder, QWidget *owner)
     QString path, error;
     if (!BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, dialog.Style(), dialog.Vorname(), path, error)) {
         if (!path.isEmpty())
-            ShowMessage(FillPlaceholders(GetMessageText(102), path), 16, QString(), owner);
+            ShowMessage(FillPlaceholders(GetMessageText(102), path), {MessageIcon::Critical}, QString(), owner);
         return false;
     }
     folder = path;

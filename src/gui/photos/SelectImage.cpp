@@ -72,7 +72,7 @@ bool SelectImage(int ImageType, QString &sImageFile, QWidget *owner)
     } catch (const std::exception &e) {
         // Running out of memory on a huge picture lands here.
         SetHourglass(false);
-        ShowMessage(MessageWithDetail(109, QString::fromLocal8Bit(e.what())), 16, QString(), owner);
+        ShowMessage(MessageWithDetail(109, QString::fromLocal8Bit(e.what())), {MessageIcon::Critical}, QString(), owner);
         return false;
     }
     return stored;

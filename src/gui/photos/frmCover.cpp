@@ -157,7 +157,7 @@ void frmCover::deleteIfUncommitted(const QString &photo)
 void frmCover::SelectPhoto()
 {
     // A name outside the book folder is no photo: nothing to ask about.
-    if (IsBareFileName(m_currentPhoto) && ShowMessage(GetMessageText(133), 48 + 4, QString(), this) != 6)
+    if (IsBareFileName(m_currentPhoto) && ShowMessage(GetMessageText(133), {MessageIcon::Exclamation, MessageButtons::YesNo}, QString(), this) != MessageAnswer::Yes)
         return;
     QString chosen;
     if (!SelectImage(2, chosen, this))
@@ -181,7 +181,7 @@ void frmCover::Ok()
     if (!m_book)
         return;
     if (CoverComposer::NameTooWide(m_lines)) {
-        ShowMessage(GetMessageText(113), 48, QString(), this);
+        ShowMessage(GetMessageText(113), {MessageIcon::Exclamation}, QString(), this);
         return;
     }
     // A replaced or removed cover photo stays: the book on disk names it

@@ -90,7 +90,7 @@ bool frmGetImage::Init(const QString &sBookPath, int ImageType, const QString &s
     if (!loader.Load(sFile, photo)) {
         // No hourglass over the message; the caller switches it off anyway.
         SetHourglass(false);
-        ShowMessage(failureText(106, sFile, loader.LastError()), 16, QString(), parentWidget());
+        ShowMessage(failureText(106, sFile, loader.LastError()), {MessageIcon::Critical}, QString(), parentWidget());
         return false;
     }
     if (ImageType == 1)
@@ -161,7 +161,7 @@ void frmGetImage::Undo()
 void frmGetImage::Ok()
 {
     if (m_bt[2]->isEnabled()
-        && ShowMessage(GetMessageText(108), 32 + 4, QString(), this) == 6)
+        && ShowMessage(GetMessageText(108), {MessageIcon::Question, MessageButtons::YesNo}, QString(), this) == MessageAnswer::Yes)
         Crop();
     if (!storePicture())
         return;
@@ -176,11 +176,11 @@ bool frmGetImage::storePicture()
     const int stored = store.Store(m_current, m_bookPath, m_imageType);
     SetHourglass(false);
     if (!stored) {
-        ShowMessage(failureText(107, store.FailedFile(), store.LastError()), 16, QString(), this);
+        ShowMessage(failureText(107, store.FailedFile(), store.LastError()), {MessageIcon::Critical}, QString(), this);
         return false;
     }
     if (!store.PreviewError().isEmpty())
-        ShowMessage(failureText(107, store.PreviewFile(), store.PreviewError()), 16, QString(), this);
+        ShowMessage(failureText(107, store.PreviewFile(), store.PreviewError()), {MessageIcon::Critical}, QString(), this);
     m_imageFile = store.ImageFile();
     return true;
 }

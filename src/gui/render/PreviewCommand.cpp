@@ -12,16 +12,13 @@ namespace PreviewCommand {
 
 namespace {
 
-constexpr int IconCritical = 16;
-constexpr int IconExclamation = 48;
-
 void warnAboutLength(QWidget *mainWindow, int pageCount)
 {
     if (pageCount > MaxPages)
-        ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxPages)), IconExclamation, QString(), mainWindow);
+        ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxPages)), {MessageIcon::Exclamation}, QString(), mainWindow);
     else if (pageCount >= WarnPages)
         ShowMessage(FillPlaceholders(GetMessageText(111), QString::number(WarnPages), QString::number(MaxPages)),
-                    IconExclamation, QString(), mainWindow);
+                    {MessageIcon::Exclamation}, QString(), mainWindow);
 }
 
 }
@@ -48,7 +45,7 @@ void Run(QWidget *mainWindow, cBook &book, const Hooks &hooks)
         int pageCount = 0;
         if (!window.Render(book, pageCount, true)) {
             SetHourglass(false);
-            ShowMessage(MessageWithDetail(132, window.LastError()), IconCritical, QString(), mainWindow);
+            ShowMessage(MessageWithDetail(132, window.LastError()), {MessageIcon::Critical}, QString(), mainWindow);
         } else {
             SetHourglass(false);
             if (hooks.statusLine)

@@ -53,7 +53,7 @@ int run(QApplication &app, const Windows &windows)
     SetOwnerWindow(nullptr);
 
     if (!AppStart::InitProgramFolder()) {
-        ShowMessage(FillPlaceholders(GetErrorText(2), Global::AppPath), 16);
+        ShowMessage(FillPlaceholders(GetErrorText(2), Global::AppPath), {MessageIcon::Critical});
         SetHourglass(false);
         return 1;
     }

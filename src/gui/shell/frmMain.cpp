@@ -236,7 +236,7 @@ void frmMain::LoadBook(bool restore)
         m_autoSaveTimer->stop();
         setWindowTitle(GetMessageText(103));
         m_background->BackgroundImage(Global::TemplatePath + QStringLiteral("background.bmp"));
-        ShowMessage(MessageWithDetail(100, m_book->LastError()), 16, QString(), this);
+        ShowMessage(MessageWithDetail(100, m_book->LastError()), {MessageIcon::Critical}, QString(), this);
     }
     UpdateButtons();
     UpdateStatus();
@@ -270,7 +270,7 @@ bool frmMain::SaveAnswer(bool force)
             m_editor->SetUnchanged();
         } else {
             saved = false;
-            ShowMessage(MessageWithDetail(105, m_book->LastError()), 16, QString(), this);
+            ShowMessage(MessageWithDetail(105, m_book->LastError()), {MessageIcon::Critical}, QString(), this);
         }
     }
     if (!Global::Closing && m_bookIsOpen)
@@ -345,7 +345,7 @@ void frmMain::NextQuestion()
         ++m_currentIndex;
         ShowContent();
     } else if (m_currentIndex == m_book->ContentCount()) {
-        ShowMessage(GetMessageText(130), 64, QString(), this);
+        ShowMessage(GetMessageText(130), {MessageIcon::Information}, QString(), this);
     }
 }
 
@@ -416,7 +416,7 @@ void frmMain::EditPhoto()
         }
         if (item != 1)
             return;
-        if (ShowMessage(GetMessageText(133), 52, QString(), this) != 6)
+        if (ShowMessage(GetMessageText(133), {MessageIcon::Exclamation, MessageButtons::YesNo}, QString(), this) != MessageAnswer::Yes)
             return;
     }
     QString newImage;
@@ -628,7 +628,7 @@ bool frmMain::Unload()
     if (!SaveAnswer(false)) {
         // The answer exists nowhere else: closing now would lose it.
         const QString question = QStringLiteral("Ihre letzte Antwort konnte nicht gespeichert werden. Wenn Sie das Programm jetzt beenden, geht sie verloren.\r\n\r\nTrotzdem beenden?");
-        if (ShowMessage(question, 292, QString(), this) != 6) {
+        if (ShowMessage(question, {MessageIcon::Question, MessageButtons::YesNo, true}, QString(), this) != MessageAnswer::Yes) {
             Global::Closing = false;
             startAutoSave();
             return false;

@@ -10,12 +10,9 @@
 
 namespace {
 
-constexpr int yesNoQuestion = 4 | 32;
-constexpr int answerYes = 6;
-
 bool askGoOn(QWidget *owner, const QString &first)
 {
-    return ShowMessage(first + QStringLiteral("\r\n") + GetMessageText(118), yesNoQuestion, QString(), owner) == answerYes;
+    return ShowMessage(first + QStringLiteral("\r\n") + GetMessageText(118), {MessageIcon::Question, MessageButtons::YesNo}, QString(), owner) == MessageAnswer::Yes;
 }
 
 }
@@ -36,11 +33,11 @@ void OrderBook(QWidget *mainWindow, cBook &book, const RenderForOrder &render)
     std::unique_ptr<BookPdfExport> document = render ? render(book, error) : nullptr;
     SetHourglass(false);
     if (!document) {
-        ShowMessage(MessageWithDetail(132, error), 16, QString(), mainWindow);
+        ShowMessage(MessageWithDetail(132, error), {MessageIcon::Critical}, QString(), mainWindow);
         return;
     }
     if (document->PageCount() > MaxOrderPages) {
-        ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxOrderPages)), 48, QString(), mainWindow);
+        ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxOrderPages)), {MessageIcon::Exclamation}, QString(), mainWindow);
         return;
     }
     frmPrint dialog(mainWindow);

@@ -160,7 +160,7 @@ void frmPrint::Upload()
 {
     const QString address = m_mail->text().trimmed();
     if (address.isEmpty()) {
-        ShowMessage(GetMessageText(120), 48, QString(), this);
+        ShowMessage(GetMessageText(120), {MessageIcon::Exclamation}, QString(), this);
         return;
     }
     const QString coverStyle = m_hardcover->isChecked() ? QStringLiteral("hardcover") : QStringLiteral("softcover");

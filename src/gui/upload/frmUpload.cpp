@@ -19,13 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int iconCritical = 16, iconExclamation = 48, iconInformation = 64;
-constexpr int okCancel = 1, yesNo = 4, secondDefault = 256;
-
-}
-
 frmUpload::frmUpload(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -109,8 +102,8 @@ void frmUpload::RunSequence()
         return EndSequence(0);
     ShowStatus(FillPlaceholders(GetMessageText(127), QStringLiteral("0")));
     if (m_beta && ShowMessage(QStringLiteral("BETA: Sollen die Dateien jetzt testweise auf den Server übertragen werden?"),
-                            yesNo | secondDefault, QString(), this)
-                    != 6)
+                            {MessageIcon::None, MessageButtons::YesNo, true}, QString(), this)
+                    != MessageAnswer::Yes)
         return EndSequence(1);
     Transfer();
 }
@@ -119,7 +112,7 @@ bool frmUpload::CheckAddress()
 {
     ShowStatus(GetMessageText(121));
     if (!EmailAddressCheck::isValid(m_address)
-        && ShowMessage(GetMessageText(122), okCancel | iconExclamation | secondDefault, QString(), this) != 1)
+        && ShowMessage(GetMessageText(122), {MessageIcon::Exclamation, MessageButtons::OkCancel, true}, QString(), this) != MessageAnswer::Ok)
         return false;
     // Kept for the next order even when this upload fails later.
     WriteSetting(QStringLiteral("EMail"), m_address);
@@ -140,7 +133,7 @@ bool frmUpload::PrepareFiles()
     const int ok = m_package.Prepare(*m_book, *m_document, folder, m_address, m_coverStyle);
     SetHourglass(false);
     if (!ok)
-        ShowMessage(MessageWithDetail(m_package.FailedMessage(), m_package.LastError()), iconCritical, QString(), this);
+        ShowMessage(MessageWithDetail(m_package.FailedMessage(), m_package.LastError()), {MessageIcon::Critical}, QString(), this);
     return ok;
 }
 
@@ -163,7 +156,7 @@ void frmUpload::Transfer()
     if (outcome == UploadTransfer::Cancelled)
         return EndSequence(2);
     if (outcome != UploadTransfer::Done) {
-        ShowMessage(FillPlaceholders(GetMessageText(129), m_transfer->errorText(), m_reference), iconCritical,
+        ShowMessage(FillPlaceholders(GetMessageText(129), m_transfer->errorText(), m_reference), {MessageIcon::Critical},
                     QString(), this);
         return EndSequence(0);
     }
@@ -171,7 +164,7 @@ void frmUpload::Transfer()
     // An address the browser should not be sent to is treated as none: the
     // book is on the server and the mail will follow.
     if (page.isEmpty() || !UploadTransfer::IsOpenableOrderPage(page)) {
-        ShowMessage(GetMessageText(128), iconInformation, QString(), this);
+        ShowMessage(GetMessageText(128), {MessageIcon::Information}, QString(), this);
         return EndSequence(1);
     }
     frmFinal final(m_publisher, this);
