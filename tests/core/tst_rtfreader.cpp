@@ -1,3 +1,4 @@
+#include "core/rtf/RtfFields.h"
 #include "core/rtf/RtfReader.h"
 
 #include "TestSupport.h"
@@ -483,6 +484,28 @@ private slots:
         QVERIFY(plain->reader.footer());
         QVERIFY(formatAt(plain->reader.footer(), QStringLiteral("1")).boolProperty(PageNumberFieldProperty));
         QVERIFY(!readRtf("{\\rtf1 x}")->reader.footer());
+    }
+
+    void hyperlinkAddresses_data()
+    {
+        QTest::addColumn<QString>("instruction");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("quoted") << QStringLiteral("HYPERLINK \"https://www.example.com\"") << QStringLiteral("https://www.example.com");
+        QTest::newRow("bare") << QStringLiteral("HYPERLINK https://x.de ") << QStringLiteral("https://x.de");
+        QTest::newRow("with anchor") << QStringLiteral("HYPERLINK \"doc.html\" \\l \"teil2\"") << QStringLiteral("doc.html#teil2");
+        QTest::newRow("anchor only") << QStringLiteral("HYPERLINK \\l \"oben\"") << QStringLiteral("#oben");
+        QTest::newRow("tip before address") << QStringLiteral("HYPERLINK \\o \"Tipp\" \"https://a.de\"") << QStringLiteral("https://a.de");
+        QTest::newRow("switch without argument") << QStringLiteral("HYPERLINK \\n \"https://a.de\"") << QStringLiteral("https://a.de");
+        QTest::newRow("escaped quote") << QStringLiteral("HYPERLINK \"a\\\"b\"") << QStringLiteral("a\"b");
+        QTest::newRow("lower case, blanks around") << QStringLiteral("  hyperlink \"x\"  ") << QStringLiteral("x");
+        QTest::newRow("unterminated quote") << QStringLiteral("HYPERLINK \"abc") << QStringLiteral("abc");
+        QTest::newRow("nothing") << QStringLiteral("HYPERLINK") << QString();
+    }
+    void hyperlinkAddresses()
+    {
+        QFETCH(QString, instruction);
+        QFETCH(QString, address);
+        QCOMPARE(Rtf::HyperlinkAddress(instruction), address);
     }
 
     void breaks()

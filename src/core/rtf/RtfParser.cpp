@@ -1,5 +1,7 @@
 #include "RtfParser.h"
 
+#include "RtfFields.h"
+
 #include <QTextDocument>
 
 #include <functional>
@@ -369,8 +371,16 @@ void Parser::controlSymbol(unsigned char symbol)
 
 bool Parser::destinationWord(Keyword keyword, const Token &token)
 {
-    State &s = state();
     const int value = token.parameter;
+    return documentWord(keyword, value) || headerTableWord(keyword, value) || shapeWord(keyword, value)
+        || fieldWord(keyword, value);
+}
+
+// The document's character set and the destinations of its body: footer,
+// pictures and the groups that are skipped.
+bool Parser::documentWord(Keyword keyword, int value)
+{
+    State &s = state();
     switch (keyword) {
     case Keyword::Rtf:
     case Keyword::Ansi:
@@ -394,21 +404,6 @@ bool Parser::destinationWord(Keyword keyword, const Token &token)
     case Keyword::Uc:
         s.uc = std::clamp(value, 0, 16);
         return true;
-    case Keyword::FontTable:
-        s.destination = Destination::FontTable;
-        return true;
-    case Keyword::ColorTable:
-        s.destination = Destination::ColorTable;
-        m_colors.clear();
-        return true;
-    case Keyword::StyleSheet:
-        s.destination = Destination::StyleSheet;
-        return true;
-    case Keyword::DefaultChars:
-        s.destination = Destination::DefaultChars;
-        s.sink = nullptr;
-        s.chars = m_defaultChars;
-        return true;
     case Keyword::SkippedDestination:
     case Keyword::NonShapePicture:
     case Keyword::FooterOther:
@@ -430,61 +425,6 @@ bool Parser::destinationWord(Keyword keyword, const Token &token)
         s.block = QTextBlockFormat();
         s.tabs.clear();
         return true;
-    case Keyword::Shape:
-        m_shape = Shape();
-        return true;
-    case Keyword::ShapeInstruction:
-        s.destination = Destination::Shape;
-        return true;
-    case Keyword::ShapeResult:
-        // the shape's own picture was read: its stand-in would show it twice
-        if (m_shape.pictureInserted)
-            skipGroup();
-        return true;
-    case Keyword::ShapeLeft:
-    case Keyword::ShapeTop:
-    case Keyword::ShapeRight:
-    case Keyword::ShapeBottom:
-        if (s.destination == Destination::Shape) {
-            int &edge = keyword == Keyword::ShapeLeft ? m_shape.left
-                : keyword == Keyword::ShapeTop        ? m_shape.top
-                : keyword == Keyword::ShapeRight      ? m_shape.right
-                                                      : m_shape.bottom;
-            edge = value;
-        }
-        return true;
-    case Keyword::ShapePropertyName:
-        if (s.destination == Destination::Shape) {
-            s.destination = Destination::ShapePropertyName;
-            m_shape.property.clear();
-        }
-        return true;
-    case Keyword::ShapePropertyValue:
-        // of a shape's properties only its picture ("pib") is shown
-        if (s.destination == Destination::Shape && m_shape.property.trimmed() == QLatin1String("pib")) {
-            s.destination = Destination::Body;
-            s.shapePicture = true;
-        } else {
-            skipGroup();
-        }
-        return true;
-    case Keyword::Field:
-        m_fields.append(Field());
-        s.ownsField = true;
-        return true;
-    case Keyword::FieldInstruction:
-        s.destination = Destination::FieldInstruction;
-        return true;
-    case Keyword::FieldResult:
-        startFieldResult();
-        return true;
-    case Keyword::PageNumber:
-        if (s.sink && s.destination == Destination::Body) {
-            QTextCharFormat format = effectiveFormat();
-            format.setProperty(RichText::PageNumberFieldProperty, true);
-            s.sink->insertText(QStringLiteral("1"), format);
-        }
-        return true;
     case Keyword::Picture:
         if (s.destination != Destination::Body || !s.sink || m_picture) {
             skipGroup();
@@ -499,6 +439,31 @@ bool Parser::destinationWord(Keyword keyword, const Token &token)
             if (width > 0 && height > 0 && width < 65536 && height < 65536)
                 m_picture->setFrameSize(int(width), int(height));
         }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The font, colour and style tables and the words inside them.
+bool Parser::headerTableWord(Keyword keyword, int value)
+{
+    State &s = state();
+    switch (keyword) {
+    case Keyword::FontTable:
+        s.destination = Destination::FontTable;
+        return true;
+    case Keyword::ColorTable:
+        s.destination = Destination::ColorTable;
+        m_colors.clear();
+        return true;
+    case Keyword::StyleSheet:
+        s.destination = Destination::StyleSheet;
+        return true;
+    case Keyword::DefaultChars:
+        s.destination = Destination::DefaultChars;
+        s.sink = nullptr;
+        s.chars = m_defaultChars;
         return true;
     case Keyword::CharStyle:
     case Keyword::SectionStyle:
@@ -559,6 +524,81 @@ bool Parser::destinationWord(Keyword keyword, const Token &token)
     }
 }
 
+// Drawing objects: of a shape only its picture is shown.
+bool Parser::shapeWord(Keyword keyword, int value)
+{
+    State &s = state();
+    switch (keyword) {
+    case Keyword::Shape:
+        m_shape = Shape();
+        return true;
+    case Keyword::ShapeInstruction:
+        s.destination = Destination::Shape;
+        return true;
+    case Keyword::ShapeResult:
+        // the shape's own picture was read: its stand-in would show it twice
+        if (m_shape.pictureInserted)
+            skipGroup();
+        return true;
+    case Keyword::ShapeLeft:
+    case Keyword::ShapeTop:
+    case Keyword::ShapeRight:
+    case Keyword::ShapeBottom:
+        if (s.destination == Destination::Shape) {
+            int &edge = keyword == Keyword::ShapeLeft ? m_shape.left
+                : keyword == Keyword::ShapeTop        ? m_shape.top
+                : keyword == Keyword::ShapeRight      ? m_shape.right
+                                                      : m_shape.bottom;
+            edge = value;
+        }
+        return true;
+    case Keyword::ShapePropertyName:
+        if (s.destination == Destination::Shape) {
+            s.destination = Destination::ShapePropertyName;
+            m_shape.property.clear();
+        }
+        return true;
+    case Keyword::ShapePropertyValue:
+        // of a shape's properties only its picture ("pib") is shown
+        if (s.destination == Destination::Shape && m_shape.property.trimmed() == QLatin1String("pib")) {
+            s.destination = Destination::Body;
+            s.shapePicture = true;
+        } else {
+            skipGroup();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Fields: their instruction, their result and the page-number field.
+bool Parser::fieldWord(Keyword keyword, int value)
+{
+    State &s = state();
+    switch (keyword) {
+    case Keyword::Field:
+        m_fields.append(Field());
+        s.ownsField = true;
+        return true;
+    case Keyword::FieldInstruction:
+        s.destination = Destination::FieldInstruction;
+        return true;
+    case Keyword::FieldResult:
+        startFieldResult();
+        return true;
+    case Keyword::PageNumber:
+        if (s.sink && s.destination == Destination::Body) {
+            QTextCharFormat format = effectiveFormat();
+            format.setProperty(RichText::PageNumberFieldProperty, true);
+            s.sink->insertText(QStringLiteral("1"), format);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Parser::startFieldResult()
 {
     State &s = state();
@@ -578,55 +618,7 @@ void Parser::startFieldResult()
     if (kind != QLatin1String("HYPERLINK"))
         return;
 
-    // HYPERLINK "address" [\l "anchor"] [\o "tip"]: arguments in quotes or bare,
-    // a backslash in quotes escapes the next character.
-    QStringList arguments;
-    QString current;
-    bool inQuotes = false;
-    bool has = false;
-    const QString rest = instruction.mid(9);
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        const QChar c = rest[i];
-        if (inQuotes) {
-            if (c == QLatin1Char('\\') && i + 1 < rest.size()) {
-                current += rest[++i];
-            } else if (c == QLatin1Char('"')) {
-                inQuotes = false;
-            } else {
-                current += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            inQuotes = true;
-            has = true;
-        } else if (c.isSpace()) {
-            if (has)
-                arguments.append(current);
-            current.clear();
-            has = false;
-        } else {
-            current += c;
-            has = true;
-        }
-    }
-    if (has)
-        arguments.append(current);
-
-    QString address;
-    QString anchor;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (a.startsWith(QLatin1Char('\\')) && a.size() == 2) {
-            if (a.at(1).toLower() == QLatin1Char('l') && i + 1 < arguments.size())
-                anchor = arguments[i + 1];
-            if (a.at(1).toLower() != QLatin1Char('m') && a.at(1).toLower() != QLatin1Char('n'))
-                ++i; // switches with an argument
-        } else if (address.isEmpty()) {
-            address = a;
-        }
-    }
-    if (!anchor.isEmpty())
-        address += QLatin1Char('#') + anchor;
-    field.address = address.trimmed();
+    field.address = HyperlinkAddress(instruction);
     s.linkAddress = field.address;
 }
 

@@ -99,6 +99,10 @@ private:
     void binary(QByteArrayView bytes);
 
     bool destinationWord(Keyword keyword, const Token &token);
+    bool documentWord(Keyword keyword, int value);
+    bool headerTableWord(Keyword keyword, int value);
+    bool shapeWord(Keyword keyword, int value);
+    bool fieldWord(Keyword keyword, int value);
     bool paragraphWord(Keyword keyword, int value, bool hasValue);
     bool characterWord(Keyword keyword, int value, bool hasValue);
     bool breakWord(Keyword keyword, int value);
