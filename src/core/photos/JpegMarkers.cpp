@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace RichText::JpegMarkers {
+namespace JpegMarkers {
 
 bool isFrameMarker(uchar m)
 {

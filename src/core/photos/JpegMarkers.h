@@ -6,7 +6,7 @@
 // a cut-off or hostile one needs it. Shared by the photo import, which
 // refuses such files, and the PDF writer, which passes only whole ones
 // through as they are.
-namespace RichText::JpegMarkers {
+namespace JpegMarkers {
 
 // A progressive JPEG has about ten scans; thousands of tiny ones are a known
 // way to keep a decoder busy for minutes.

@@ -15,7 +15,7 @@ bool jpegComplete(const uchar *d, qint64 n)
 {
     if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
         return false;
-    return RichText::JpegMarkers::reachesEnd(d, n, 2, false);
+    return JpegMarkers::reachesEnd(d, n, 2, false);
 }
 
 quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/photos/JpegInspection.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 class QIODevice;
 class QPaintDevice;
@@ -24,16 +24,6 @@ namespace RichText {
 // differently from our own decoding) is drawn as before.
 class JpegPassThrough {
 public:
-    struct Jpeg {
-        int width = 0;
-        int height = 0;
-        int components = 0; // 1 grey, 3 colour
-    };
-    // The JPEG's frame when a PDF can show these bytes exactly as our own
-    // decoding does: baseline or progressive, 8 bits, grey or colour, no
-    // rotation to apply, complete up to its end marker. Otherwise nothing.
-    static std::optional<Jpeg> inspect(const QByteArray &bytes);
-
     JpegPassThrough();
     ~JpegPassThrough();
     JpegPassThrough(const JpegPassThrough &) = delete;
@@ -70,7 +60,7 @@ public:
 private:
     struct Photo {
         QByteArray bytes; // shares the document's resource
-        Jpeg jpeg;
+        JpegFrame jpeg;
         QImage placeholder;
         bool drawn = false;
     };
