@@ -81,6 +81,29 @@ class TestPhotoStore : public QObject
     }
 
 private slots:
+    // After the book names a new photo, the old one's files go only when
+    // they are really the book's and not the new photo's own.
+    void replacedPhotoGoes_data()
+    {
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("another photo") << QStringLiteral("image-001.jpg") << QStringLiteral("image-002.jpg") << true;
+        QTest::newRow("removed") << QStringLiteral("image-001.jpg") << QString() << true;
+        QTest::newRow("the same") << QStringLiteral("image-001.jpg") << QStringLiteral("image-001.jpg") << false;
+        QTest::newRow("shares the preview") << QStringLiteral("image-001.jpg") << QStringLiteral("image-001.png") << false;
+        QTest::newRow("none before") << QString() << QStringLiteral("image-001.jpg") << false;
+        QTest::newRow("outside the book") << QStringLiteral("../x.jpg") << QStringLiteral("image-001.jpg") << false;
+        QTest::newRow("drive") << QStringLiteral("C:\\x.jpg") << QStringLiteral("image-001.jpg") << false;
+    }
+    void replacedPhotoGoes()
+    {
+        QFETCH(QString, oldName);
+        QFETCH(QString, newName);
+        QFETCH(bool, goes);
+        QCOMPARE(PhotoStore::ReplacedPhotoGoes(oldName, newName), goes);
+    }
+
     void fitSize_data()
     {
         QTest::addColumn<QSize>("size");

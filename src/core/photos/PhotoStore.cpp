@@ -66,6 +66,11 @@ int PhotoStore::FirstFreeNumber(const QString &bookPath, const QString &extensio
     }
 }
 
+bool PhotoStore::ReplacedPhotoGoes(const QString &oldName, const QString &newName)
+{
+    return IsBareFileName(oldName) && oldName != newName && GetPreviewName(oldName) != GetPreviewName(newName);
+}
+
 void PhotoStore::DeletePhoto(const QString &bookPath, const QString &name)
 {
     QString path;

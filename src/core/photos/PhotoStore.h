@@ -28,6 +28,10 @@ public:
     // Deletes a stored photo and its preview; names that are not bare file
     // names inside the folder are ignored.
     static void DeletePhoto(const QString &bookPath, const QString &name);
+    // Whether the photo oldName goes once the book names newName in its
+    // place: only a bare file name (anything else is no photo of the book),
+    // and not when the new photo is the same file or shares its preview.
+    static bool ReplacedPhotoGoes(const QString &oldName, const QString &newName);
 
     // imageType 1: a question's photo, 2: the cover photo. 1 on success with
     // ImageFile set; 0 with FailedFile and LastError set. A preview that

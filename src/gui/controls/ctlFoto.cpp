@@ -1,6 +1,6 @@
 #include "ctlFoto.h"
 
-#include "core/photos/FotoLayout.h"
+#include "core/photos/PhotoFrameLayout.h"
 #include "core/photos/PreviewName.h"
 #include "core/base/Twips.h"
 #include "core/base/Dos.h"
@@ -53,7 +53,7 @@ void ctlFoto::ShowPicture(const QString &sImageFile)
     } else {
         m_shownFile = file;
         const QSizeF natural(Twips::fromPixelsX(m_image.width()), Twips::fromPixelsY(m_image.height()));
-        m_rectTwips = FotoLayout::PictureRect(natural);
+        m_rectTwips = PhotoFrameLayout::PictureRect(natural);
     }
     update();
 }
@@ -72,7 +72,7 @@ void ctlFoto::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (m_placeholder) {
-        p.fillRect(toPixels(QRectF(FotoLayout::Margin, FotoLayout::Margin, PlaceholderSize, PlaceholderSize)),
+        p.fillRect(toPixels(QRectF(PhotoFrameLayout::Margin, PhotoFrameLayout::Margin, PlaceholderSize, PlaceholderSize)),
                    PlaceholderColour);
     } else if (!m_image.isNull()) {
         const QRect target = toPixels(m_rectTwips);

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "core/base/MainWindowLayout.h"
 #include "core/base/Globals.h"
 #include "gui/base/GuiUtilities.h"
 #include "core/base/IniFile.h"
@@ -14,7 +15,7 @@
 #include "core/base/Dos.h"
 #include "core/book/cBook.h"
 #include "gui/book/frmList.h"
-#include "core/photos/PreviewName.h"
+#include "core/photos/PhotoStore.h"
 #include "core/base/Twips.h"
 #include "gui/controls/ctlBackground.h"
 #include "gui/controls/ctlButtonBar.h"
@@ -35,14 +36,6 @@ namespace {
 constexpr double DesignWidth = 13365;
 constexpr double DesignHeight = 10440;
 constexpr double ButtonBarWidth = 2370;
-constexpr double EditorColumnLeft = 2760;
-constexpr double FotoGap = 300;
-constexpr double RightMargin = 600;
-constexpr double MaxEditorWidth = 8025;
-constexpr double EditorTop = 300;
-constexpr double VerticalMargins = 600;
-constexpr double MaxEditorHeight = 10000;
-constexpr double FotoSize = 1695;
 constexpr int ShadowOffset = 3; // pixels
 constexpr int AutoSaveSeconds = 60;
 
@@ -99,7 +92,7 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     m_editor->setObjectName(QStringLiteral("Editor"));
     m_foto = new ctlFoto(this);
     m_foto->setObjectName(QStringLiteral("Foto"));
-    m_foto->resize(Twips::toPixelsX(FotoSize), Twips::toPixelsY(FotoSize));
+    m_foto->resize(Twips::toPixelsX(MainWindowLayout::PhotoFrameSize), Twips::toPixelsY(MainWindowLayout::PhotoFrameSize));
     m_buttonBar = new ctlButtonBar(this);
     m_buttonBar->setObjectName(QStringLiteral("ButtonBar"));
 
@@ -173,36 +166,12 @@ void frmMain::Load()
     SetHourglass(false);
 }
 
-frmMain::Placement frmMain::Layout(double W, double H)
-{
-    Placement p{};
-    double w = WholeNumber(W - EditorColumnLeft - FotoSize - RightMargin);
-    double x = EditorColumnLeft;
-    if (w > MaxEditorWidth) {
-        x = EditorColumnLeft + WholeNumber((w - MaxEditorWidth) / 2);
-        w = MaxEditorWidth;
-    }
-    double h = WholeNumber(H - VerticalMargins);
-    double y = EditorTop;
-    if (h > MaxEditorHeight) {
-        y = EditorTop + WholeNumber((h - MaxEditorHeight) / 2);
-        h = MaxEditorHeight;
-    }
-    p.editorLeft = x;
-    p.editorTop = y;
-    p.editorWidth = w;
-    p.editorHeight = h;
-    p.fotoTop = y;
-    p.fotoLeft = x + w + FotoGap;
-    return p;
-}
-
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_buttonBar->resize(m_buttonBar->width(), height());
     m_background->setGeometry(0, 0, width(), height());
-    const Placement p = Layout(Twips::fromPixelsX(width()), Twips::fromPixelsY(height()));
+    const MainWindowLayout::Placement p = MainWindowLayout::Place(Twips::fromPixelsX(width()), Twips::fromPixelsY(height()));
     // A negative size (a window made very small) skips the editor's steps.
     if (p.editorWidth > 0 && p.editorHeight > 0) {
         const QRect editor(Twips::toPixelsX(p.editorLeft), Twips::toPixelsY(p.editorTop),
@@ -210,7 +179,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
         m_editor->setGeometry(editor);
         m_shadow[0]->setGeometry(editor.translated(ShadowOffset, ShadowOffset));
     }
-    m_foto->move(Twips::toPixelsX(p.fotoLeft), Twips::toPixelsY(p.fotoTop));
+    m_foto->move(Twips::toPixelsX(p.photoLeft), Twips::toPixelsY(p.photoTop));
     m_shadow[1]->setGeometry(m_foto->geometry().translated(ShadowOffset, ShadowOffset));
 }
 
@@ -250,11 +219,7 @@ void frmMain::ShowContent()
         entry = nullptr;
     m_editor->Init(entry ? *entry : empty);
     m_editor->SetFocusEx();
-    QString picture;
-    if (entry && BookFilePath(Global::BookPath, entry->Image, picture))
-        m_foto->ShowPicture(picture);
-    else
-        m_foto->Clear();
+    showPicture(entry ? entry->Image : QString());
     UpdateStatus();
 }
 
@@ -380,21 +345,19 @@ void frmMain::ShowQuestionList()
     }
 }
 
-QString frmMain::contentPicture(int index) const
+QString frmMain::contentImage(int index) const
 {
     cContent *entry = nullptr;
-    QString path;
-    if (m_book && m_book->GetContent(index, entry) && entry && BookFilePath(Global::BookPath, entry->Image, path))
-        return path;
-    return QString();
+    return m_book && m_book->GetContent(index, entry) && entry ? entry->Image : QString();
 }
 
-void frmMain::deletePictureFiles(const QString &path)
+void frmMain::showPicture(const QString &name)
 {
-    Dos::FileDelete(path);
-    const QString preview = GetPreviewName(path);
-    if (!preview.isEmpty())
-        Dos::FileDelete(preview);
+    QString path;
+    if (BookFilePath(Global::BookPath, name, path))
+        m_foto->ShowPicture(path);
+    else
+        m_foto->Clear();
 }
 
 void frmMain::EditPhoto()
@@ -403,15 +366,15 @@ void frmMain::EditPhoto()
         return;
     // A name that points outside the book folder counts as no photo: it is
     // neither offered for removal nor deleted when replaced.
-    const QString oldPicture = contentPicture(m_currentIndex);
-    if (!oldPicture.isEmpty()) {
+    const QString oldImage = contentImage(m_currentIndex);
+    if (IsBareFileName(oldImage)) {
         const int item = ShowPopupMenu(this, QCursor::pos(), {{1, QStringLiteral("Foto hinzufügen"), true}, {2, QStringLiteral("Foto entfernen"), true}});
         if (item == 2) {
             m_book->SetImage(m_currentIndex, QString());
             m_foto->Clear();
             // The files go only once the book no longer names them on disk.
             if (SaveAnswer(true))
-                deletePictureFiles(oldPicture);
+                PhotoStore::DeletePhoto(Global::BookPath, oldImage);
             return;
         }
         if (item != 1)
@@ -423,13 +386,9 @@ void frmMain::EditPhoto()
     if (!m_commands.selectImage || !m_commands.selectImage(this, newImage) || newImage.isEmpty())
         return;
     m_book->SetImage(m_currentIndex, newImage);
-    const QString newPicture = contentPicture(m_currentIndex);
-    if (newPicture.isEmpty())
-        m_foto->Clear();
-    else
-        m_foto->ShowPicture(newPicture);
-    if (SaveAnswer(true) && !oldPicture.isEmpty() && oldPicture != newPicture && GetPreviewName(oldPicture) != GetPreviewName(newPicture))
-        deletePictureFiles(oldPicture);
+    showPicture(newImage);
+    if (SaveAnswer(true) && PhotoStore::ReplacedPhotoGoes(oldImage, newImage))
+        PhotoStore::DeletePhoto(Global::BookPath, oldImage);
 }
 
 void frmMain::fotoClicked()
@@ -442,16 +401,12 @@ void frmMain::EditCover()
 {
     if (!m_bookIsOpen || !m_commands.editCover)
         return;
-    QString oldPicture;
-    const bool hadPicture = BookFilePath(Global::BookPath, m_book->CoverImage(), oldPicture);
+    const QString oldImage = m_book->CoverImage();
     if (m_commands.editCover(this, *m_book) != 1)
         return;
     // The replaced photo goes only once the book on disk no longer names it.
-    QString newPicture;
-    BookFilePath(Global::BookPath, m_book->CoverImage(), newPicture);
-    if (SaveAnswer(true) && hadPicture && oldPicture != newPicture
-        && GetPreviewName(oldPicture) != GetPreviewName(newPicture))
-        deletePictureFiles(oldPicture);
+    if (SaveAnswer(true) && PhotoStore::ReplacedPhotoGoes(oldImage, m_book->CoverImage()))
+        PhotoStore::DeletePhoto(Global::BookPath, oldImage);
 }
 
 void frmMain::ShowPreview()

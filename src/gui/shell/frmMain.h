@@ -78,14 +78,6 @@ public:
     ctlBackground *Background() const { return m_background; }
     QTimer *AutoSaveTimer() const { return m_autoSaveTimer; }
 
-    // Where the editor column and the photo frame go in an inner area of
-    // W x H twips; all values in twips.
-    struct Placement {
-        double editorLeft, editorTop, editorWidth, editorHeight;
-        double fotoLeft, fotoTop;
-    };
-    static Placement Layout(double W, double H);
-
     static constexpr int MinWidth = 750;
     static constexpr int MinHeight = 630;
 
@@ -111,10 +103,10 @@ private:
     bool handleKey(int key);
     void startAutoSave();
     void fotoClicked();
-    // Full path of the question's photo, "" when it has none or its name is
+    QString contentImage(int index) const;
+    // The photo frame shows the picture of that name, or nothing when it is
     // not a bare file name inside the book folder.
-    QString contentPicture(int index) const;
-    void deletePictureFiles(const QString &path);
+    void showPicture(const QString &name);
 
     InstanceGuard *m_guard = nullptr;
     Commands m_commands;

@@ -1,8 +1,8 @@
-#include "FotoLayout.h"
+#include "PhotoFrameLayout.h"
 
 #include <cmath>
 
-namespace FotoLayout {
+namespace PhotoFrameLayout {
 
 QSizeF ScaledSize(const QSizeF &natural)
 {

@@ -7,7 +7,7 @@
 // is made to fit a square box, then placed in the frame. All lengths are
 // twips; the natural size is the picture's pixel size in twips at the
 // screen's resolution.
-namespace FotoLayout {
+namespace PhotoFrameLayout {
 
 inline constexpr double BoxSize = 1470;   // the square the picture must fit
 inline constexpr double FrameSize = 1710; // the frame it is centred in

@@ -1,4 +1,4 @@
-#include "core/photos/FotoLayout.h"
+#include "core/photos/PhotoFrameLayout.h"
 #include "core/photos/PreviewName.h"
 
 #include <QtTest>
@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 
 // The photo frame's scaling and placing rules (twips) and the preview name.
-class TestFotoLayout : public QObject
+class TestPhotoFrameLayout : public QObject
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ private slots:
     void previewName();
 };
 
-void TestFotoLayout::pictureRect_data()
+void TestPhotoFrameLayout::pictureRect_data()
 {
     QTest::addColumn<QSizeF>("natural");
     QTest::addColumn<QRectF>("expected");
@@ -39,14 +39,14 @@ void TestFotoLayout::pictureRect_data()
     QTest::newRow("no picture") << QSizeF(0, 0) << QRectF();
 }
 
-void TestFotoLayout::pictureRect()
+void TestPhotoFrameLayout::pictureRect()
 {
     QFETCH(QSizeF, natural);
     QFETCH(QRectF, expected);
-    QCOMPARE(FotoLayout::PictureRect(natural), expected);
+    QCOMPARE(PhotoFrameLayout::PictureRect(natural), expected);
 }
 
-void TestFotoLayout::previewName_data()
+void TestPhotoFrameLayout::previewName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
@@ -61,12 +61,12 @@ void TestFotoLayout::previewName_data()
     QTest::newRow("folder without a file name") << u"/b/"_s << QString();
 }
 
-void TestFotoLayout::previewName()
+void TestPhotoFrameLayout::previewName()
 {
     QFETCH(QString, path);
     QFETCH(QString, expected);
     QCOMPARE(GetPreviewName(path), expected);
 }
 
-QTEST_GUILESS_MAIN(TestFotoLayout)
-#include "tst_fotolayout.moc"
+QTEST_GUILESS_MAIN(TestPhotoFrameLayout)
+#include "tst_photoframelayout.moc"
