@@ -16,7 +16,8 @@ QStringList readLines(const QString &file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(f.read(maxFileSize));
+    // read(maxFileSize) would take a buffer of that size for every value read
+    const QString text = QString::fromUtf8(f.size() > maxFileSize ? f.read(maxFileSize) : f.readAll());
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines)
         if (line.endsWith(QLatin1Char('\r')))
