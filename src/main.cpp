@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,45 @@ public:
     }
 };
 
+// With KVENDO_TYPE_WHEN_SHOWN set, its text is typed key by key into the
+// control that has the focus once the main window is up, and "typed" is
+// printed. Tests of the running program use it to put an answer on the
+// screen that only this process holds; unset, nothing is typed.
+class ShownTyper : public QObject
+{
+public:
+    ShownTyper(const QString &text, QObject *parent)
+        : QObject(parent)
+        , m_text(text)
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this, window = static_cast<QWidget *>(watched)] { type(window); });
+        }
+        return false;
+    }
+
+private:
+    void type(QWidget *window)
+    {
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        for (const QChar c : m_text) {
+            const int key = c.toUpper().unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(target, &release);
+        }
+        std::puts("typed");
+        std::fflush(stdout);
+    }
+
+    QString m_text;
+};
+
 }
 
 int main(int argc, char *argv[])
@@ -63,6 +105,16 @@ int main(int argc, char *argv[])
             QWidget *main = load(guard);
             if (main)
                 main->installEventFilter(new ShownReporter(main));
+            return main;
+        };
+    }
+    if (qEnvironmentVariableIsSet("KVENDO_TYPE_WHEN_SHOWN")) {
+        const QString text = qEnvironmentVariable("KVENDO_TYPE_WHEN_SHOWN");
+        auto load = windows.mainWindow;
+        windows.mainWindow = [load, text](InstanceGuard &guard) {
+            QWidget *main = load(guard);
+            if (main)
+                main->installEventFilter(new ShownTyper(text, main));
             return main;
         };
     }

@@ -85,6 +85,12 @@ private slots:
         ClampToScreen(r, screen);
         QCOMPARE(FormatWindowRect(r), QStringLiteral("120,80,1020,730"));
         QCOMPARE(ParseWindowRect(QStringLiteral("5,6")), (WinRect{5, 6, 0, 0}));
+        // A damaged file's numbers are bounded, so the window's width and its
+        // placing are computed without overflow.
+        r = ParseWindowRect(QStringLiteral("-2147483648,-99999999999,2147483647,99999999999"));
+        QCOMPARE(r, (WinRect{-1000000, -1000000, 1000000, 1000000}));
+        ClampToScreen(r, screen);
+        QCOMPARE(r, (WinRect{1, 1, 1281, 1025}));
         QCOMPARE(CenteredRect(QSize(400, 300), WinRect{100, 100, 901, 701}, screen), (WinRect{300, 250, 700, 550}));
     }
 

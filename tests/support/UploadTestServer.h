@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <memory>
+
 // A small HTTP server on 127.0.0.1 for the upload tests. It reads one POST,
 // takes its multipart/form-data body apart strictly (any deviation is
 // recorded in error and answered with 400) and answers as the test says.
@@ -46,7 +48,10 @@ public:
             while (QTcpSocket *s = m_server.nextPendingConnection()) {
                 ++connections;
                 m_sockets << s;
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s] { onData(s); });
+                // Each connection reads into a buffer of its own, gone with
+                // it: a half request never becomes the start of another's.
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] { onData(s, *buffer); });
                 QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
         });
@@ -66,9 +71,8 @@ public:
     }
 
 private:
-    void onData(QTcpSocket *s)
+    void onData(QTcpSocket *s, QByteArray &buf)
     {
-        QByteArray &buf = m_buffers[s];
         buf += s->readAll();
         const qsizetype headEnd = buf.indexOf("\r\n\r\n");
         if (headEnd < 0)
@@ -179,5 +183,4 @@ private:
 
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_sockets;
-    QMap<QTcpSocket *, QByteArray> m_buffers;
 };

@@ -16,7 +16,12 @@ QStringList readLines(const QString &file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(f.read(maxFileSize));
+    // read(maxFileSize) would take a buffer of that size for every value read
+    QString text = QString::fromUtf8(f.size() > maxFileSize ? f.read(maxFileSize) : f.readAll());
+    // fromUtf8 drops one byte order mark; a second one, from an editor that
+    // added its own, would hide the first line until a write dropped it.
+    while (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines)
         if (line.endsWith(QLatin1Char('\r')))

@@ -2,6 +2,8 @@
 
 #include "Utilities.h"
 
+#include <algorithm>
+
 QString FormatWindowRect(const WinRect &r)
 {
     return QStringLiteral("%1,%2,%3,%4").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
@@ -9,13 +11,17 @@ QString FormatWindowRect(const WinRect &r)
 
 WinRect ParseWindowRect(const QString &text)
 {
+    // Far beyond any screen, yet small enough that widths, heights and the
+    // sums of placing the window stay within int for any file's numbers.
+    constexpr int limit = 1'000'000;
     int pos = 1;
     const QString sep = QStringLiteral(",");
+    const auto next = [&] { return std::clamp(ReadNumber(NextToken(pos, text, sep)), -limit, limit); };
     WinRect r;
-    r.left = ReadNumber(NextToken(pos, text, sep));
-    r.top = ReadNumber(NextToken(pos, text, sep));
-    r.right = ReadNumber(NextToken(pos, text, sep));
-    r.bottom = ReadNumber(NextToken(pos, text, sep));
+    r.left = next();
+    r.top = next();
+    r.right = next();
+    r.bottom = next();
     return r;
 }
 

@@ -18,7 +18,8 @@ struct WinRect {
 };
 
 QString FormatWindowRect(const WinRect &r);
-// Missing or non-numeric pieces read as 0.
+// Missing or non-numeric pieces read as 0; numbers are bounded to
+// +-1,000,000, far beyond any screen.
 WinRect ParseWindowRect(const QString &text);
 
 // Keeps a rectangle usable on a screen of the given size: at least 100

@@ -35,7 +35,10 @@ bool bmpComplete(const uchar *d, qint64 n)
     if (compression != 0 && compression != 3)
         return true; // run-length coded: its size does not follow from the header
     const qint64 rowBytes = ((qAbs(width) * bits + 31) / 32) * 4;
-    return n >= qint64(offset) + rowBytes * height;
+    // Divided rather than multiplied: a hostile header's rows times height
+    // does not fit in 64 bits.
+    const qint64 room = n - qint64(offset);
+    return room >= 0 && (rowBytes == 0 || height <= room / rowBytes);
 }
 
 // The blocks of a GIF up to the end of its first picture, which is the one

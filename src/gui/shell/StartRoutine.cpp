@@ -7,10 +7,12 @@
 #include "gui/base/MessageBox.h"
 #include "core/base/StrRes.h"
 #include "core/base/Utilities.h"
+#include "core/base/SessionEnd.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -83,6 +85,17 @@ int run(QApplication &app, const Windows &windows)
     // waiting for a window that is gone.
     QObject::connect(main, &QObject::destroyed, &app, &QCoreApplication::quit);
     main->setAttribute(Qt::WA_DeleteOnClose);
+    // From here on the answer on screen is the user's work. The end of the
+    // session or a stop signal saves it as a close would, and the program
+    // ends; the loops of open dialogs end with it, their questions
+    // unanswered. Before this point a signal ends the program at once, as
+    // nothing typed would be lost.
+    const QPointer<QWidget> shown = main;
+    SessionEnd sessionEnd([&windows, shown] {
+        if (shown && windows.endWithoutDialogs)
+            windows.endWithoutDialogs(shown);
+        QCoreApplication::exit(0);
+    });
     showWithoutFlicker(main);
     SetOwnerWindow(main);
     return app.exec();

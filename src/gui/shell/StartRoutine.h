@@ -18,6 +18,10 @@ struct Windows {
     AppStart::BookDialogs bookDialogs;
     std::function<void()> showWelcome;                        // modal, centred on the desktop
     std::function<QWidget *(InstanceGuard &guard)> mainWindow; // loaded, not yet shown
+    // The steps of closing the main window without asking anything: the
+    // session ends or the program is told to stop, and nobody may be there
+    // to answer.
+    std::function<void(QWidget *main)> endWithoutDialogs;
 };
 
 // Returns the process exit code once the main window has closed, or at once

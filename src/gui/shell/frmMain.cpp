@@ -107,12 +107,6 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     });
     connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::RunCommand);
     connect(m_foto, &ctlFoto::Click, this, &frmMain::fotoClicked);
-    // Logging off or shutting down: the answer on screen reaches the book
-    // file even when the session does not wait for the window to close.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
-        if (!m_unloaded && m_buttonBar->Enabled())
-            SaveAnswer(false);
-    });
     if (m_guard)
         connect(m_guard, &InstanceGuard::activationRequested, this, &frmMain::ActivateMainWindow);
 
@@ -142,6 +136,10 @@ StartRoutine::Windows frmMain::startWindows(const Commands &commands)
         auto *main = new frmMain(&guard, commands);
         main->Load();
         return main;
+    };
+    windows.endWithoutDialogs = [](QWidget *main) {
+        if (auto *m = qobject_cast<frmMain *>(main))
+            m->EndWithoutDialogs();
     };
     return windows;
 }
@@ -226,21 +224,25 @@ void frmMain::ShowContent()
 bool frmMain::SaveAnswer(bool force)
 {
     m_autoSaveTimer->stop();
-    bool saved = true;
-    // Without an open book there is nothing to store, and writing would put
-    // an empty book over a file that merely could not be read.
-    if (m_bookIsOpen && (m_editor->Changed() || force)) {
-        m_book->SetAnswer(m_currentIndex, m_editor->GetText());
-        if (m_book->BookSave() == 1) {
-            m_editor->SetUnchanged();
-        } else {
-            saved = false;
-            ShowMessage(MessageWithDetail(105, m_book->LastError()), {MessageIcon::Critical}, QString(), this);
-        }
-    }
+    const bool saved = storeAnswer(force);
+    if (!saved)
+        ShowMessage(MessageWithDetail(105, m_book->LastError()), {MessageIcon::Critical}, QString(), this);
     if (!Global::Closing && m_bookIsOpen)
         startAutoSave();
     return saved;
+}
+
+bool frmMain::storeAnswer(bool force)
+{
+    // Without an open book there is nothing to store, and writing would put
+    // an empty book over a file that merely could not be read.
+    if (!m_bookIsOpen || !(m_editor->Changed() || force))
+        return true;
+    m_book->SetAnswer(m_currentIndex, m_editor->GetText());
+    if (m_book->BookSave() != 1)
+        return false;
+    m_editor->SetUnchanged();
+    return true;
 }
 
 void frmMain::startAutoSave()
@@ -589,6 +591,26 @@ bool frmMain::Unload()
             return false;
         }
     }
+    rememberAndRelease();
+    return true;
+}
+
+void frmMain::EndWithoutDialogs()
+{
+    if (m_unloaded)
+        return;
+    Global::Closing = true;
+    m_endTimer->stop();
+    m_autoSaveTimer->stop();
+    // Nobody may be there to read a message: a failed save goes to the log,
+    // and the settings are still written.
+    if (!storeAnswer(false))
+        qWarning("Kvendo: the answer could not be saved at the end: %s", qPrintable(m_book->LastError()));
+    rememberAndRelease();
+}
+
+void frmMain::rememberAndRelease()
+{
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         WriteSetting(QStringLiteral("WindowPosMain"), GetWindowPos(this));
     WriteSetting(QStringLiteral("LastImagePath"), Global::LastImagePath);
@@ -604,5 +626,4 @@ bool frmMain::Unload()
         m_guard->release();
     }
     m_unloaded = true;
-    return true;
 }

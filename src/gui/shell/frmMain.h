@@ -59,6 +59,11 @@ public:
     void ShowContent();
     // False when a save was due and failed (message 105 was shown).
     bool SaveAnswer(bool force);
+    // The session ends or the program is told to stop: what closing the
+    // window stores (the answer, then the remembered places), without any
+    // message or question, and the instance is released. Once; a closed
+    // window does nothing.
+    void EndWithoutDialogs();
     void UpdateButtons();
     void UpdateStatus();
     // A command by its button index, as the button bar, the keys, the
@@ -100,6 +105,8 @@ private:
     void Help();
     void Close();
     bool Unload();
+    bool storeAnswer(bool force);
+    void rememberAndRelease();
     bool handleKey(int key);
     void startAutoSave();
     void fotoClicked();
