@@ -120,11 +120,11 @@ private slots:
         doc.setFontName(QStringLiteral("Arial"));
         doc.setFontSize(15);
         doc.setFontBold(true);
-        doc.setAlignment(RichTextDocument::AlignCenter);
+        doc.setAlignment(RichText::Alignment::Center);
         doc.setSelectedText(QStringLiteral("Kapitel\r\n\r\n"));
         doc.setFontSize(10);
         doc.setFontBold(false);
-        doc.setAlignment(RichTextDocument::AlignLeft);
+        doc.setAlignment(RichText::Alignment::Left);
         doc.setSelectedText(QStringLiteral("Info"));
         const QStringList d = dump(doc.document());
         QCOMPARE(d.size(), 3);

@@ -320,20 +320,20 @@ void RichTextDocument::setFontBold(bool bold)
     m_insertFormat.setFontWeight(bold ? QFont::Bold : QFont::Normal);
 }
 
-void RichTextDocument::setAlignment(int alignment)
+void RichTextDocument::setAlignment(Alignment alignment)
 {
     Qt::Alignment a = Qt::AlignLeft;
     switch (alignment) {
-    case AlignRight:
+    case Alignment::Right:
         a = Qt::AlignRight;
         break;
-    case AlignCenter:
+    case Alignment::Center:
         a = Qt::AlignHCenter;
         break;
-    case AlignJustify:
+    case Alignment::Justify:
         a = Qt::AlignJustify;
         break;
-    default:
+    case Alignment::Left:
         break;
     }
     QTextBlockFormat f;

@@ -25,7 +25,6 @@ class RichTextDocument : public QObject {
     Q_OBJECT
 public:
     enum class Format { Rtf, Own, Pdf };
-    enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJustify = 3 };
 
     explicit RichTextDocument(QObject *parent = nullptr);
     ~RichTextDocument() override;
@@ -61,7 +60,7 @@ public:
     void setFontName(const QString &family);
     void setFontSize(double points);
     void setFontBold(bool bold);
-    void setAlignment(int alignment);
+    void setAlignment(Alignment alignment);
     QTextCharFormat insertFormat() const { return m_insertFormat; }
 
     void clear();

@@ -23,6 +23,9 @@
 
 namespace RichText {
 
+// A paragraph's alignment as the program's windows ask for it.
+enum class Alignment { Left, Right, Center, Justify };
+
 // Page size and margins of a document, in twips. The defaults are those of an
 // RTF file that names none (US Letter with 1.25 inch side margins).
 struct PageSetup {

@@ -182,19 +182,19 @@ void RichTextEdit::setFontSize(double points)
     mergeCurrentCharFormat(f);
 }
 
-void RichTextEdit::setParagraphAlignment(int alignment)
+void RichTextEdit::setParagraphAlignment(RichText::Alignment alignment)
 {
     switch (alignment) {
-    case AlignRight:
+    case RichText::Alignment::Right:
         setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
         break;
-    case AlignCentre:
+    case RichText::Alignment::Center:
         setAlignment(Qt::AlignHCenter);
         break;
-    case AlignJustify:
+    case RichText::Alignment::Justify:
         setAlignment(Qt::AlignJustify);
         break;
-    default:
+    case RichText::Alignment::Left:
         setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         break;
     }

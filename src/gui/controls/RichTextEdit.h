@@ -23,7 +23,6 @@ class RichTextEdit : public QTextEdit
 
 public:
     enum ScrollBars { NoScrollBars = 0, VerticalScrollBar = 2 };
-    enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCentre = 2, AlignJustify = 3 };
 
     explicit RichTextEdit(QWidget *parent = nullptr);
     ~RichTextEdit() override;
@@ -47,7 +46,7 @@ public:
     void setFontName(const QString &family);
     void setFontBold(bool bold);
     void setFontSize(double points);
-    void setParagraphAlignment(int alignment);
+    void setParagraphAlignment(RichText::Alignment alignment);
 
     // Named paragraph styles; applying an unknown name does nothing.
     void setParagraphStyles(const RichText::StyleSheet &styles);

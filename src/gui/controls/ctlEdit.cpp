@@ -90,7 +90,7 @@ void ctlEdit::insertQuestion(const cContent &content)
         q->setFontName(sans);
         q->setFontBold(true);
         q->setFontSize(15);
-        q->setParagraphAlignment(RichTextEdit::AlignCentre);
+        q->setParagraphAlignment(RichText::Alignment::Center);
         QString title = content.ChapterTitle;
         title.replace(u'\n', u"\n\n"_s);
         q->setSelText(title + Paragraph + Paragraph);
@@ -99,7 +99,7 @@ void ctlEdit::insertQuestion(const cContent &content)
         q->setFontName(sans);
         q->setFontBold(false);
         q->setFontSize(10);
-        q->setParagraphAlignment(RichTextEdit::AlignLeft);
+        q->setParagraphAlignment(RichText::Alignment::Left);
         q->setSelText(content.ChapterInfo + Paragraph + Paragraph + Paragraph);
     }
     if (content.Style != 1 && content.Style != 2)
@@ -107,7 +107,7 @@ void ctlEdit::insertQuestion(const cContent &content)
     q->setFontName(sans);
     q->setFontBold(true);
     q->setFontSize(12);
-    q->setParagraphAlignment(RichTextEdit::AlignLeft);
+    q->setParagraphAlignment(RichText::Alignment::Left);
     if (content.Style == 1) {
         q->setSelText(content.Title);
         return;
