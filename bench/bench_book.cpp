@@ -59,7 +59,7 @@ void measure(const QString &folder, int questions)
     cBook book;
     const double open = bestMs(5, [&] { book.BookOpen(Global::BookPath); });
     const double save = bestMs(5, [&] { book.BookSave(); });
-    const QByteArray bytes = book.ContentText();
+    const QByteArray bytes = book.contentText();
     const double plain = bestMs(5, [&] {
         QFile out(folder + QStringLiteral("plain.bin"));
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);

@@ -81,7 +81,7 @@ bool cropPath(const QString &file, const QString &folder)
         return false;
     photo.makeOpaque();
     Photo part = photo.cropped(QRect(1500, 1000, 3000, 2000));
-    loader.Refine(part);
+    loader.refine(part);
     PhotoStore store;
     return store.Store(part, folder, 1) == 1;
 }

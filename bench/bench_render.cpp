@@ -183,14 +183,14 @@ int main(int argc, char **argv)
     const double renderMs = t.nsecsElapsed() / 1e6;
     const double renderCpu = cpuMs();
     const long renderPeak = peakKb();
-    std::printf("render: %d pages in %.0f ms (processor %.0f ms), peak %.1f MB\n", rendered.PageCount(), renderMs, renderCpu,
+    std::printf("render: %d pages in %.0f ms (processor %.0f ms), peak %.1f MB\n", rendered.pageCount(), renderMs, renderCpu,
                 renderPeak / 1024.0);
-    std::printf("%s\n", qPrintable(breakReport(*rendered.Document())));
+    std::printf("%s\n", qPrintable(breakReport(*rendered.document())));
 
     t.restart();
     QString error;
     const QString pdf = folder + QStringLiteral("book.pdf");
-    if (!rendered.ExportPdf(pdf, {}, error)) {
+    if (!rendered.exportPdf(pdf, {}, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     UploadTransfer transfer;
-    transfer.start(UploadTransfer::UploadAddress(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()),
+    transfer.start(UploadTransfer::uploadAddress(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()),
                                                  QStringLiteral("0001")),
                    {{QStringLiteral("book"), book}, {QStringLiteral("info"), info}});
     const UploadTransfer::Outcome outcome = transfer.waitForFinished();

@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     FontSubstitutes::install();
     frmMain::Commands commands;
-    commands.showHelp = &frmHelp::ShowHelp;
+    commands.showHelp = &frmHelp::showHelp;
     commands.selectImage = [](QWidget *owner, QString &file) { return SelectImage(1, file, owner); };
     commands.editCover = &PhotoCommands::EditCover;
     commands.showPreview = &PreviewCommand::ShowPreview;

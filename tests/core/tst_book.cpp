@@ -62,7 +62,7 @@ private slots:
         // What was written reads back to the same book.
         cBook again;
         QCOMPARE(again.BookOpen(Global::BookPath), 1);
-        QCOMPARE(again.ContentText(), expected);
+        QCOMPARE(again.contentText(), expected);
         cContent *c = nullptr;
         QVERIFY(again.GetContent(1, c));
         QCOMPARE(c->ChapterTitle, QStringLiteral("Kapitel 1\nKindheit"));

@@ -187,7 +187,7 @@ private slots:
         // after the round trip through the own format.
         QCOMPARE(doc.pages().firstFooterPage(), 3);
         QCOMPARE(renderer.BookmarkPage(), 0);
-        QCOMPARE(renderer.ScrollPosition(), -1);
+        QCOMPARE(renderer.scrollPosition(), -1);
     }
 
     void paragraphsAndStyles_data()
@@ -292,18 +292,18 @@ private slots:
         QFETCH(int, textHeight);
         QFETCH(int, width);
         QFETCH(int, height);
-        const BookRenderer::PictureFit fit = BookRenderer::FitPicture(textWidth, textHeight, width, height);
+        const BookRenderer::PictureFit fit = BookRenderer::fitPicture(textWidth, textHeight, width, height);
         QTEST(fit.scale, "scale");
         QTEST(fit.offset, "offset");
     }
 
     void halfHeightRoundsHalfToEven()
     {
-        QCOMPARE(BookRenderer::HalfHeight(12960), 6480);
-        QCOMPARE(BookRenderer::HalfHeight(12961), 6480);
-        QCOMPARE(BookRenderer::HalfHeight(12963), 6482);
-        QCOMPARE(BookRenderer::HalfHeight(1), 0);
-        QCOMPARE(BookRenderer::HalfHeight(3), 2);
+        QCOMPARE(BookRenderer::halfHeight(12960), 6480);
+        QCOMPARE(BookRenderer::halfHeight(12961), 6480);
+        QCOMPARE(BookRenderer::halfHeight(12963), 6482);
+        QCOMPARE(BookRenderer::halfHeight(1), 0);
+        QCOMPARE(BookRenderer::halfHeight(3), 2);
     }
 
     void photosPlacedInTheDocument()
@@ -447,13 +447,13 @@ private slots:
         // The scroll shows that page's first line 600 twips below the top.
         const RichText::PageSetup setup = doc.pageSetup();
         const double pageTop = RichText::PageLayout::pageTopInStackTwips(setup, endOfF1 - 1);
-        QVERIFY(renderer.ScrollPosition() + BookRenderer::ScrollMarginTwips >= pageTop);
-        QVERIFY(renderer.ScrollPosition() + BookRenderer::ScrollMarginTwips < pageTop + setup.paperHeight);
+        QVERIFY(renderer.scrollPosition() + BookRenderer::ScrollMarginTwips >= pageTop);
+        QVERIFY(renderer.scrollPosition() + BookRenderer::ScrollMarginTwips < pageTop + setup.paperHeight);
 
         book.SetSingleBookmark(4);
         QCOMPARE(renderer.Render(book, pages, false), 1);
         QCOMPARE(renderer.BookmarkPage(), pageOfText(doc, QStringLiteral("F4")));
-        QCOMPARE(renderer.ScrollPosition(), -1);
+        QCOMPARE(renderer.scrollPosition(), -1);
 
         book.SetSingleBookmark(3);
         QCOMPARE(renderer.Render(book, pages, true), 1);
@@ -488,7 +488,7 @@ private slots:
         int pages = 0;
         QCOMPARE(renderer.Render(book, pages, false), 1);
         QTEST(lines, "lines");
-        QCOMPARE(BookRenderer::ProgressPercent(29, 100), 28); // floating point, cut toward zero
+        QCOMPARE(BookRenderer::progressPercent(29, 100), 28); // floating point, cut toward zero
     }
 
     void failures_data()
@@ -543,10 +543,10 @@ private slots:
         QCOMPARE(rendered.Render(book), 1);
         const QString pdf = bookFile(QStringLiteral("book.pdf"));
         QString error;
-        QVERIFY2(rendered.ExportPdf(pdf, {}, error), qPrintable(error));
+        QVERIFY2(rendered.exportPdf(pdf, {}, error), qPrintable(error));
 
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(rendered.PageCount()))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(rendered.pageCount()))), qPrintable(info));
         // template.rtf: 9638 x 13606 twips.
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+481.9 x 680.3 pts\\n"))), qPrintable(info));
         const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);

@@ -448,7 +448,7 @@ private slots:
                  qPrintable(QString::number(book.ContentCount())));
 
         // A book that has been loaded and saved is the template byte for byte.
-        QCOMPARE(book.ContentText(), file);
+        QCOMPARE(book.contentText(), file);
 
         int chapters = 0;
         int historyChapters = 0;

@@ -61,7 +61,7 @@ private slots:
     {
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
         cBook book;
-        const InfoFile::Fields f = InfoFile::FieldsOf(book, QStringLiteral("a@example.com"), QString(), QString(),
+        const InfoFile::Fields f = InfoFile::fieldsOf(book, QStringLiteral("a@example.com"), QString(), QString(),
                                                       QStringLiteral("hardcover"));
         QCOMPARE(f.Version, QStringLiteral("1.0.3"));
         QVERIFY(f.Written >= before && f.Written <= QDateTime::currentDateTime());

@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, oldName);
         QFETCH(QString, newName);
         QFETCH(bool, goes);
-        QCOMPARE(PhotoStore::ReplacedPhotoGoes(oldName, newName), goes);
+        QCOMPARE(PhotoStore::replacedPhotoGoes(oldName, newName), goes);
     }
 
     void fitSize_data()
@@ -124,13 +124,13 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, side);
         QFETCH(QSize, fitted);
-        QCOMPARE(PhotoStore::FitSize(size, side), fitted);
+        QCOMPARE(PhotoStore::fitSize(size, side), fitted);
     }
 
     void names()
     {
-        QCOMPARE(PhotoStore::PhotoName(7, QStringLiteral("jpg")), QStringLiteral("image-007.jpg"));
-        QCOMPARE(PhotoStore::PhotoName(1000, QStringLiteral("png")), QStringLiteral("image-1000.png"));
+        QCOMPARE(PhotoStore::photoName(7, QStringLiteral("jpg")), QStringLiteral("image-007.jpg"));
+        QCOMPARE(PhotoStore::photoName(1000, QStringLiteral("png")), QStringLiteral("image-1000.png"));
     }
 
     void storesBySizeAndFormat_data()
@@ -162,7 +162,7 @@ private slots:
         PhotoStore store;
         QCOMPARE(storeFile(file, folder, imageType, store), 1);
         QCOMPARE(store.ImageFile(), name);
-        QVERIFY(store.PreviewError().isEmpty());
+        QVERIFY(store.previewError().isEmpty());
         QByteArray written;
         const QImage photo = readBack(folder + name, &written);
         QCOMPARE(written, format);
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(inner.sourceRect, QRect(70, 10, 20, 20));
         // Refined, the part holds its own 60 × 40 pixels, all green.
         Photo refined = part;
-        QCOMPARE(loader.Refine(refined), 1);
+        QCOMPARE(loader.refine(refined), 1);
         QCOMPARE(refined.image.size(), QSize(60, 40));
         QVERIFY(qGreen(refined.image.pixel(1, 1)) > 200 && qRed(refined.image.pixel(1, 1)) < 60);
         const QString folder = newFolder();
@@ -348,7 +348,7 @@ private slots:
         // The temporary file of the next photo cannot be written.
         QVERIFY(QDir().mkpath(folder + QStringLiteral("image-002.jpg.tmp")));
         QCOMPARE(storeFile(fixture(QStringLiteral("landscape.jpg")), folder, 1, store), 0);
-        QCOMPARE(store.FailedFile(), folder + QStringLiteral("image-002.jpg"));
+        QCOMPARE(store.failedFile(), folder + QStringLiteral("image-002.jpg"));
         QVERIFY(!store.LastError().isEmpty());
         QVERIFY(store.ImageFile().isEmpty());
         QVERIFY(!QFile::exists(folder + QStringLiteral("image-002.jpg")));
@@ -366,8 +366,8 @@ private slots:
         PhotoStore store;
         QCOMPARE(storeFile(fixture(QStringLiteral("portrait.png")), folder, 1, store), 1);
         QCOMPARE(store.ImageFile(), QStringLiteral("image-001.png"));
-        QCOMPARE(store.PreviewFile(), folder + QStringLiteral("image-001-preview.jpg"));
-        QVERIFY(!store.PreviewError().isEmpty());
+        QCOMPARE(store.previewFile(), folder + QStringLiteral("image-001-preview.jpg"));
+        QVERIFY(!store.previewError().isEmpty());
         QVERIFY(QFile::exists(folder + QStringLiteral("image-001.png")));
         QVERIFY(!QFile::exists(folder + QStringLiteral("image-001-preview.jpg")));
     }
@@ -401,9 +401,9 @@ private slots:
         QFile outside(m_dir.path() + QStringLiteral("/keep.jpg"));
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.close();
-        PhotoStore::DeletePhoto(folder, QStringLiteral("../keep.jpg"));
+        PhotoStore::deletePhoto(folder, QStringLiteral("../keep.jpg"));
         QVERIFY(outside.exists());
-        PhotoStore::DeletePhoto(folder, store.ImageFile());
+        PhotoStore::deletePhoto(folder, store.ImageFile());
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 0);
     }
 };

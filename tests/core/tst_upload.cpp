@@ -45,9 +45,9 @@ class TestUpload : public QObject
 
     static QList<UploadTransfer::FilePart> partsOf(const UploadPackage &p)
     {
-        QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), p.BookFile()}};
-        if (!p.CoverFile().isEmpty())
-            parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), p.CoverFile()};
+        QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), p.bookFile()}};
+        if (!p.coverFile().isEmpty())
+            parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), p.coverFile()};
         parts << UploadTransfer::FilePart{QStringLiteral("info"), p.InfoFile()};
         return parts;
     }
@@ -69,16 +69,16 @@ private slots:
 
         FakeBookPdf pdf;
         UploadPackage package;
-        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("heinz.meyer@example.com"),
+        QVERIFY(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("heinz.meyer@example.com"),
                                 QStringLiteral("softcover")));
-        const QString base = package.BaseName();
+        const QString base = package.baseName();
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
                     .match(base).hasMatch());
 
-        const QString reference = UploadTransfer::NewReferenceNumber();
+        const QString reference = UploadTransfer::newReferenceNumber();
         UploadTransfer transfer;
         QSignalSpy progress(&transfer, &UploadTransfer::progress);
-        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), reference), partsOf(package));
+        transfer.start(UploadTransfer::uploadAddress(server.baseAddress(), reference), partsOf(package));
         QCOMPARE(transfer.waitForFinished(), UploadTransfer::Done);
         QCOMPARE(transfer.orderPage(), QStringLiteral("https://www.example.com/bestellen/4711"));
         QVERIFY(!progress.isEmpty());
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
                     .match(QString::fromLatin1(info.mid(date, 19))).hasMatch());
 
-        package.RemoveFiles();
+        package.removeFiles();
         QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
     }
 
@@ -124,10 +124,10 @@ private slots:
         QVERIFY(server.listen());
         FakeBookPdf pdf;
         UploadPackage package;
-        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
-        QCOMPARE(package.CoverFile(), QString());
+        QVERIFY(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QCOMPARE(package.coverFile(), QString());
         UploadTransfer transfer;
-        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0042")), partsOf(package));
+        transfer.start(UploadTransfer::uploadAddress(server.baseAddress(), QStringLiteral("0042")), partsOf(package));
         QCOMPARE(transfer.waitForFinished(), UploadTransfer::Done);
         QCOMPARE(server.error, QString());
         QCOMPARE(server.parts.size(), 2);
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(server.parts.at(1).name, QByteArray("info"));
         QVERIFY(server.parts.at(1).data.contains("\r\n  <coverimage></coverimage>\r\n"));
         QCOMPARE(server.path, QByteArray("/api/upload/kvendo/0042"));
-        package.RemoveFiles();
+        package.removeFiles();
         QCOMPARE(filesIn(Global::BookPath).size(), 2);
     }
 
@@ -189,14 +189,14 @@ private slots:
         server.body = body;
         FakeBookPdf pdf;
         UploadPackage package;
-        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
         UploadTransfer transfer;
-        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0001")), partsOf(package));
+        transfer.start(UploadTransfer::uploadAddress(server.baseAddress(), QStringLiteral("0001")), partsOf(package));
         QCOMPARE(int(transfer.waitForFinished()), outcome);
         QCOMPARE(transfer.errorText(), error);
         QCOMPARE(transfer.orderPage(), orderPage);
         QCOMPARE(server.error, QString());
-        package.RemoveFiles();
+        package.removeFiles();
         QCOMPARE(filesIn(Global::BookPath).size(), 2);
     }
 
@@ -217,9 +217,9 @@ private slots:
         server.mode = UploadTestServer::Mode(mode);
         FakeBookPdf pdf;
         UploadPackage package;
-        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
         UploadTransfer transfer;
-        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0005")), partsOf(package));
+        transfer.start(UploadTransfer::uploadAddress(server.baseAddress(), QStringLiteral("0005")), partsOf(package));
         QCOMPARE(transfer.waitForFinished(), UploadTransfer::Failed);
         // Time for a request sent again to arrive.
         QTest::qWait(300);
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(server.requests, 1);
         QCOMPARE(server.error, QString());
         QCOMPARE(transfer.errorText(), QStringLiteral("2 - Die Verbindung wurde vom Server getrennt"));
-        package.RemoveFiles();
+        package.removeFiles();
     }
 
     void connectionRefused()
@@ -241,9 +241,9 @@ private slots:
         FakeBookPdf pdf;
         const QString file = m_dir.path() + QStringLiteral("/refused.pdf");
         QString error;
-        QVERIFY(pdf.ExportPdf(file, {}, error));
+        QVERIFY(pdf.exportPdf(file, {}, error));
         UploadTransfer transfer;
-        transfer.start(UploadTransfer::UploadAddress(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("0002")),
+        transfer.start(UploadTransfer::uploadAddress(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("0002")),
                        {{QStringLiteral("book"), file}});
         QCOMPARE(transfer.waitForFinished(), UploadTransfer::Failed);
         QCOMPARE(transfer.errorText(), QStringLiteral("1 - Der Server ist nicht erreichbar"));
@@ -258,14 +258,14 @@ private slots:
         server.mode = UploadTestServer::Silent;
         FakeBookPdf pdf;
         UploadPackage package;
-        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
         UploadTransfer transfer;
         transfer.setInactivityTimeout(300);
-        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0003")), partsOf(package));
+        transfer.start(UploadTransfer::uploadAddress(server.baseAddress(), QStringLiteral("0003")), partsOf(package));
         QCOMPARE(transfer.waitForFinished(), UploadTransfer::Failed);
         QCOMPARE(transfer.errorText(), QStringLiteral("4 - Der Server antwortet nicht"));
         QCOMPARE(server.requests, 1);
-        package.RemoveFiles();
+        package.removeFiles();
     }
 
     void cancel_data()
@@ -283,11 +283,11 @@ private slots:
         server.mode = UploadTestServer::Silent;
         FakeBookPdf pdf;
         UploadPackage package;
-        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
         UploadTransfer transfer;
         transfer.setInactivityTimeout(60000);
         QSignalSpy finished(&transfer, &UploadTransfer::finished);
-        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0004")), partsOf(package));
+        transfer.start(UploadTransfer::uploadAddress(server.baseAddress(), QStringLiteral("0004")), partsOf(package));
         if (atOnce)
             transfer.cancel();
         else
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(finished.size(), 1);
         transfer.cancel(); // after the end: nothing happens
         QCOMPARE(transfer.outcome(), UploadTransfer::Cancelled);
-        package.RemoveFiles();
+        package.removeFiles();
         QCOMPARE(filesIn(Global::BookPath).size(), 2);
     }
 
@@ -330,12 +330,12 @@ private slots:
                 QDir().mkpath(QString(path).replace(QStringLiteral("-book.pdf"), QStringLiteral("-info.xml")));
             };
         UploadPackage package;
-        QCOMPARE(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"),
+        QCOMPARE(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"),
                                  QStringLiteral("hardcover")),
                  0);
-        QCOMPARE(package.FailedMessage(), message);
+        QCOMPARE(package.failedMessage(), message);
         QVERIFY(!package.LastError().isEmpty());
-        package.RemoveFiles();
+        package.removeFiles();
         if (what == QLatin1String("info"))
             QDir(package.InfoFile()).removeRecursively();
         QCOMPARE(filesIn(Global::BookPath), QStringList({QStringLiteral("content.xml"), QStringLiteral("image-001.jpg")}));
@@ -379,10 +379,10 @@ private slots:
         QVERIFY(server.listen());
         FakeBookPdf pdf;
         UploadPackage package;
-        QVERIFY(package.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
-        QCOMPARE(package.CoverFile().isEmpty(), !sent);
+        QVERIFY(package.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QCOMPARE(package.coverFile().isEmpty(), !sent);
         UploadTransfer transfer;
-        transfer.start(UploadTransfer::UploadAddress(server.baseAddress(), QStringLiteral("0042")), partsOf(package));
+        transfer.start(UploadTransfer::uploadAddress(server.baseAddress(), QStringLiteral("0042")), partsOf(package));
         QCOMPARE(transfer.waitForFinished(), UploadTransfer::Done);
         QCOMPARE(server.error, QString());
         QCOMPARE(server.parts.size(), sent ? 3 : 2);
@@ -396,16 +396,16 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         if (sent) {
-            const QByteArray copy = package.BaseName().toLatin1() + "-cover.";
+            const QByteArray copy = package.baseName().toLatin1() + "-cover.";
             QCOMPARE(server.parts.at(1).fileName, copy + extension);
-            QCOMPARE(coverElement, UploadPackage::CoverFileName(package.BaseName(), name));
+            QCOMPARE(coverElement, UploadPackage::CoverFileName(package.baseName(), name));
             QByteArray bytes;
             QVERIFY(Dos::FileReadText(Global::BookPath + QStringLiteral("image-001.jpg"), bytes));
             QCOMPARE(server.parts.at(1).data, bytes);
         } else {
             QCOMPARE(coverElement, QString());
         }
-        package.RemoveFiles();
+        package.removeFiles();
         QVERIFY(QFile::exists(secret));
     }
 
@@ -417,27 +417,27 @@ private slots:
         openFixtureBook();
         FakeBookPdf pdf;
         UploadPackage first, second;
-        QVERIFY(first.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
-        QVERIFY(second.Prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
-        QVERIFY(first.BaseName() != second.BaseName());
-        first.RemoveFiles();
-        second.RemoveFiles();
+        QVERIFY(first.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(second.prepare(m_book, pdf, Global::BookPath, QStringLiteral("a@example.com"), QStringLiteral("hardcover")));
+        QVERIFY(first.baseName() != second.baseName());
+        first.removeFiles();
+        second.removeFiles();
     }
 
     void addresses()
     {
-        QCOMPARE(UploadTransfer::UploadAddress(QStringLiteral("https://upload.example.com/"), QStringLiteral("0042")),
+        QCOMPARE(UploadTransfer::uploadAddress(QStringLiteral("https://upload.example.com/"), QStringLiteral("0042")),
                  QUrl(QStringLiteral("https://upload.example.com/api/upload/kvendo/0042")));
-        QCOMPARE(UploadTransfer::UploadAddress(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("9999")),
+        QCOMPARE(UploadTransfer::uploadAddress(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("9999")),
                  QUrl(QStringLiteral("http://127.0.0.1:8080/api/upload/kvendo/9999")));
         for (const char *bad : {"", "upload.example.com", "ftp://upload.example.com", "file:///tmp", "https://"})
-            QVERIFY2(!UploadTransfer::UploadAddress(QLatin1String(bad), QStringLiteral("0001")).isValid(), bad);
+            QVERIFY2(!UploadTransfer::uploadAddress(QLatin1String(bad), QStringLiteral("0001")).isValid(), bad);
 
         for (const char *good : {"https://shop.example.com/order/1", "http://shop.example.com", "shop.example.com/order"})
-            QVERIFY2(UploadTransfer::IsOpenableOrderPage(QLatin1String(good)), good);
+            QVERIFY2(UploadTransfer::isOpenableOrderPage(QLatin1String(good)), good);
         for (const char *bad : {"", "   ", "javascript:alert(1)", "file:///etc/passwd", "ftp://shop.example.com",
                                 "mailto:x@example.com", "http://", "smb://server/share"})
-            QVERIFY2(!UploadTransfer::IsOpenableOrderPage(QLatin1String(bad)), bad);
+            QVERIFY2(!UploadTransfer::isOpenableOrderPage(QLatin1String(bad)), bad);
     }
 
     void referenceNumbers()
@@ -445,7 +445,7 @@ private slots:
         const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
         bool leadingZero = false;
         for (int i = 0; i < 3000; ++i) {
-            const QString r = UploadTransfer::NewReferenceNumber();
+            const QString r = UploadTransfer::newReferenceNumber();
             QVERIFY2(fourDigits.match(r).hasMatch() && r != QLatin1String("0000"), qPrintable(r));
             leadingZero = leadingZero || r.startsWith(QLatin1Char('0'));
         }
@@ -480,7 +480,7 @@ private slots:
         FakeBookPdf pdf;
         const QString pdfFile = m_dir.path() + QStringLiteral("/tool.pdf");
         QString error;
-        QVERIFY(pdf.ExportPdf(pdfFile, {}, error));
+        QVERIFY(pdf.exportPdf(pdfFile, {}, error));
         QProcess tool;
         tool.start(TestSupport::binPath(QStringLiteral("kvendo-tool")),
                    {QStringLiteral("upload"), Global::BookPath, QStringLiteral("--email"), QStringLiteral("a@example.com"),

@@ -104,15 +104,15 @@ inline QString bookFile(const QByteArray &bytes)
         return book.LastError().isEmpty() ? QStringLiteral("failed without a reason") : QString();
     if (book.ContentCount() == 0)
         return QStringLiteral("loaded a book without questions");
-    const QByteArray saved = book.ContentText();
+    const QByteArray saved = book.contentText();
     if (!book.BookSave())
         return QStringLiteral("cannot save the book: ") + book.LastError();
     if (detail::readFile(Global::BookPath + QStringLiteral("content.xml")) != saved)
-        return QStringLiteral("BookSave wrote other bytes than ContentText");
+        return QStringLiteral("BookSave wrote other bytes than contentText");
     cBook again;
     if (!again.BookOpen(Global::BookPath))
         return QStringLiteral("the saved book does not open: ") + again.LastError();
-    if (detail::sameLineEnds(again.ContentText()) != detail::sameLineEnds(saved))
+    if (detail::sameLineEnds(again.contentText()) != detail::sameLineEnds(saved))
         return QStringLiteral("the saved book opens with other content");
     return QString();
 }
@@ -242,7 +242,7 @@ inline QString pictureChecks(const QByteArray &bytes)
     if (photo.isNull() || photo.size.width() > PhotoLoader::MaxSide || photo.size.height() > PhotoLoader::MaxSide
         || qint64(photo.size.width()) * photo.size.height() > PhotoLoader::MaxPixels)
         return QStringLiteral("photo loaded with size %1 x %2").arg(photo.size.width()).arg(photo.size.height());
-    if (photo.image.size() != PhotoStore::FitSize(photo.size, PhotoLoader::WorkingSide))
+    if (photo.image.size() != PhotoStore::fitSize(photo.size, PhotoLoader::WorkingSide))
         return QStringLiteral("photo of %1 x %2 held as %3 x %4")
             .arg(photo.size.width()).arg(photo.size.height()).arg(photo.image.width()).arg(photo.image.height());
     return QString();
@@ -254,10 +254,10 @@ inline QString serverAnswer(const QByteArray &bytes)
 {
     bool ok = false;
     QString page;
-    UploadTransfer::ReadAnswer(bytes, ok, page);
+    UploadTransfer::readAnswer(bytes, ok, page);
     if (page != page.trimmed())
         return QStringLiteral("order page not trimmed: \"%1\"").arg(page.left(200));
-    if (page.isEmpty() || !UploadTransfer::IsOpenableOrderPage(page))
+    if (page.isEmpty() || !UploadTransfer::isOpenableOrderPage(page))
         return QString();
     // What OpenUrl makes of the address.
     QString opened = page;

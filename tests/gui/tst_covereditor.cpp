@@ -182,7 +182,7 @@ private slots:
         const QImage snapshot(Global::BookPath + QStringLiteral("cover-preview.bmp"));
         QCOMPARE(snapshot.size(), CoverComposer::InnerSize());
         QCOMPARE(snapshot.size(), QSize(304, 428)); // the 308 × 432 box without its border
-        QCOMPARE(snapshot.convertToFormat(QImage::Format_RGB32), w.CoverPicture().convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(snapshot.convertToFormat(QImage::Format_RGB32), w.coverPicture().convertToFormat(QImage::Format_RGB32));
 
         // Type 5 without a name: ICH / ERZÄHLE!, an empty name stored.
         cBook other;
@@ -206,9 +206,9 @@ private slots:
         choosePhoto(w, fixture(QStringLiteral("portrait.png")));
         QCOMPARE(m_asked.first().text.left(42), QStringLiteral("Sie haben bereits ein Bild ausgewählt. Wen"));
         QCOMPARE(m_asked.first().style, 52);
-        QCOMPARE(w.CurrentPhoto(), QStringLiteral("image-002.png"));
+        QCOMPARE(w.currentPhoto(), QStringLiteral("image-002.png"));
         choosePhoto(w, fixture(QStringLiteral("small.bmp")));
-        QCOMPARE(w.CurrentPhoto(), QStringLiteral("image-003.png"));
+        QCOMPARE(w.currentPhoto(), QStringLiteral("image-003.png"));
         // The replaced new photo went at once; the committed one stays.
         QCOMPARE(photoFiles(), QString::fromLatin1("image-001-preview.jpg|image-001.jpg|image-003-preview.jpg|image-003.png").split(QLatin1Char('|')));
         button(&w, 1)->click();
@@ -232,9 +232,9 @@ private slots:
         frmCover w;
         w.Init(book);
         w.show();
-        QVERIFY(!w.CoverPicture().isNull());
+        QVERIFY(!w.coverPicture().isNull());
         button(&w, 3)->click();
-        QVERIFY(w.CurrentPhoto().isEmpty());
+        QVERIFY(w.currentPhoto().isEmpty());
         QCOMPARE(photoFiles().size(), 2); // nothing deleted before OK
         button(&w, ok ? 0 : 1)->click();
         QCOMPARE(w.Result(), ok ? 1 : 2);

@@ -45,7 +45,7 @@ void TestCtlButtonBar::buttonTops()
 {
     QFETCH(int, index);
     QFETCH(double, twips);
-    QCOMPARE(ctlButtonBar::ButtonTopTwips(index), twips);
+    QCOMPARE(ctlButtonBar::buttonTopTwips(index), twips);
 
     ctlButtonBar bar;
     bar.resize(158, 605);
@@ -143,14 +143,14 @@ void TestCtlButtonBar::statusLineFollowsResize()
         QCOMPARE(bar.findChild<QLabel *>()->geometry(), r);
     }
     bar.StatusBar(u"Frage 3 von 80"_s);
-    QCOMPARE(bar.StatusText(), u"Frage 3 von 80"_s);
+    QCOMPARE(bar.statusText(), u"Frage 3 von 80"_s);
     bar.StatusBar(QString());
-    QCOMPARE(bar.StatusText(), QString());
+    QCOMPARE(bar.statusText(), QString());
 }
 
 void TestCtlButtonBar::logoBelowLastButton()
 {
-    QCOMPARE(ctlButtonBar::LogoTopTwips(), 6880.5 + 645 + 300);
+    QCOMPARE(ctlButtonBar::logoTopTwips(), 6880.5 + 645 + 300);
     ctlButtonBar bar;
     QCOMPARE(bar.logoRect().left(), 30);
     QCOMPARE(bar.logoRect().top(), qRound(7825.5 / 15));

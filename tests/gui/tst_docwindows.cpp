@@ -59,7 +59,7 @@ private slots:
         QFETCH(QString, data);
         QFETCH(int, kind);
         QFETCH(QString, address);
-        const frmDocument::LinkTarget t = frmDocument::LinkTargetOf(text, data);
+        const frmDocument::LinkTarget t = frmDocument::linkTargetOf(text, data);
         QCOMPARE(int(t.kind), kind);
         QCOMPARE(t.address, address);
     }
@@ -117,7 +117,7 @@ private slots:
             text = static_cast<frmHelp *>(w)->txt()->toPlainText();
             w->findChild<QPushButton *>(QStringLiteral("btClose"))->click();
         });
-        frmHelp::ShowHelp(&owner);
+        frmHelp::showHelp(&owner);
         QVERIFY(text.isEmpty());
         QCOMPARE(ReadSetting(QStringLiteral("WindowPosHelp")),
                  QStringLiteral("%1,%2,%3,%4").arg(shown.left()).arg(shown.top()).arg(shown.right() + 1).arg(shown.bottom() + 1));
@@ -126,7 +126,7 @@ private slots:
             again = w->frameGeometry();
             w->close();
         });
-        frmHelp::ShowHelp(&owner);
+        frmHelp::showHelp(&owner);
         QCOMPARE(again, shown);
     }
 };

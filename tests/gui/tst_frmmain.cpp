@@ -178,7 +178,7 @@ private slots:
     {
         auto main = openMain();
         QCOMPARE(main->windowTitle(), QStringLiteral("Oma Anna, kvendo"));
-        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 1 von 45"));
+        QCOMPARE(main->ButtonBar()->statusText(), QStringLiteral("Frage 1 von 45"));
         QVERIFY(main->ButtonBar()->ButtonEnabled(0));
         QVERIFY(!main->ButtonBar()->ButtonEnabled(1));
         for (int i = 2; i <= 10; ++i)
@@ -207,7 +207,7 @@ private slots:
         type(QStringLiteral("Im Sommer 1950."));
         key(Qt::Key_F3);
         QCOMPARE(main->CurrentIndex(), 2);
-        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 2 von 45"));
+        QCOMPARE(main->ButtonBar()->statusText(), QStringLiteral("Frage 2 von 45"));
         QVERIFY(main->ButtonBar()->ButtonEnabled(1));
         QVERIFY(read(bookFile()).contains("<answer>Im Sommer 1950.</answer>"));
 
@@ -219,7 +219,7 @@ private slots:
         f.close();
         key(Qt::Key_F2);
         QCOMPARE(main->CurrentIndex(), 1);
-        main->RunCommand(frmMain::CmdNext);
+        main->runCommand(frmMain::CmdNext);
         QCOMPARE(main->CurrentIndex(), 2);
         QCOMPARE(QFileInfo(bookFile()).lastModified().toUTC(), old);
         QVERIFY(m_messages.isEmpty());
@@ -230,10 +230,10 @@ private slots:
         auto main = openMain();
         type(QStringLiteral("Erste Zeile"));
         m_now = m_now.addSecs(59);
-        main->AutoSaveTick();
+        main->autoSaveTick();
         QVERIFY(!read(bookFile()).contains("Erste Zeile"));
         m_now = m_now.addSecs(2);
-        main->AutoSaveTick();
+        main->autoSaveTick();
         QVERIFY(read(bookFile()).contains("<answer>Erste Zeile</answer>"));
         QCOMPARE(main->CurrentIndex(), 1);
         QCOMPARE(main->NextAutoSave(), m_now.addSecs(60));
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(main->windowTitle(), QStringLiteral("Kvendo"));
         QVERIFY(!main->BookIsOpen());
         QCOMPARE(main->CurrentIndex(), 0);
-        QCOMPARE(main->ButtonBar()->StatusText(), QString());
+        QCOMPARE(main->ButtonBar()->statusText(), QString());
         QVERIFY(!main->AutoSaveTimer()->isActive());
         QVERIFY(!main->Editor()->isEnabled());
         QCOMPARE(main->Background()->BackgroundImage(), templates() + QStringLiteral("background.bmp"));
@@ -298,7 +298,7 @@ private slots:
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
         });
         const QString first = Global::BookPath;
-        main->RunCommand(frmMain::CmdNewBook);
+        main->runCommand(frmMain::CmdNewBook);
         QVERIFY(read(first + QStringLiteral("content.xml")).contains("<answer>Noch im alten Buch</answer>"));
         QCOMPARE(Global::BookCount, 2);
         QCOMPARE(Global::BookPath, Global::BooksPath + QStringLiteral("Oma Berta/"));
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(w->objectName(), QStringLiteral("frmBookSelect"));
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
         });
-        main->RunCommand(frmMain::CmdChangeBook);
+        main->runCommand(frmMain::CmdChangeBook);
         QCOMPARE(Global::BookPath, first);
         QCOMPARE(main->windowTitle(), QStringLiteral("Oma Anna, kvendo"));
     }
@@ -326,7 +326,7 @@ private slots:
             // While the command runs the main window neither closes nor moves on.
             main->close();
             closeRefused = main->isVisible();
-            main->RunCommand(frmMain::CmdNext);
+            main->runCommand(frmMain::CmdNext);
             QTreeWidget *tree = list->list();
             for (QTreeWidgetItemIterator it(tree); *it; ++it) {
                 if ((*it)->data(0, frmList::IndexRole).toInt() == 40 && (*it)->data(0, frmList::LevelRole).toInt() == 1)
@@ -334,10 +334,10 @@ private slots:
             }
             list->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         });
-        main->RunCommand(frmMain::CmdList);
+        main->runCommand(frmMain::CmdList);
         QVERIFY(closeRefused);
         QCOMPARE(main->CurrentIndex(), 40);
-        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 40 von 45"));
+        QCOMPARE(main->ButtonBar()->statusText(), QStringLiteral("Frage 40 von 45"));
         QVERIFY(!ReadSetting(QStringLiteral("WindowPosList")).isEmpty());
         QVERIFY(main->ButtonBar()->Enabled());
     }
@@ -347,10 +347,10 @@ private slots:
         {
             auto main = openMain();
             for (int i = 0; i < 4; ++i)
-                main->RunCommand(frmMain::CmdNext);
+                main->runCommand(frmMain::CmdNext);
             type(QStringLiteral("Zuletzt getippt"));
             Global::LastImagePath = m_homePath + QStringLiteral("/Bilder/");
-            main->RunCommand(frmMain::CmdClose);
+            main->runCommand(frmMain::CmdClose);
             QTRY_VERIFY(!main->isVisible());
             QVERIFY(Global::Closing);
         }
@@ -450,26 +450,26 @@ private slots:
         // Replace, but No to message 133: the old photo stays.
         m_answers = {7};
         TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
-        main->RunCommand(frmMain::CmdPhoto);
+        main->runCommand(frmMain::CmdPhoto);
         QCOMPARE(m_messages.last().style, 52);
         QVERIFY(m_messages.last().text.startsWith(QStringLiteral("Sie haben bereits ein Bild ausgewählt.")));
         // Yes, then nothing chosen: still the old photo.
         m_answers = {6};
         TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
-        main->RunCommand(frmMain::CmdPhoto);
+        main->runCommand(frmMain::CmdPhoto);
         QVERIFY(QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
         QVERIFY(read(bookFile()).contains("<image>image-001.jpg</image>"));
         // Yes and a new photo: the old files go.
         m_answers = {6};
         picked = {QStringLiteral("image-002.png")};
         TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto hinzufügen")); });
-        main->RunCommand(frmMain::CmdPhoto);
+        main->runCommand(frmMain::CmdPhoto);
         QVERIFY(read(bookFile()).contains("<image>image-002.png</image>"));
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001.jpg")));
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-001-preview.jpg")));
         // Remove.
         TestSupport::whenPopup([](QMenu *m) { choose(m, QStringLiteral("Foto entfernen")); });
-        main->RunCommand(frmMain::CmdPhoto);
+        main->runCommand(frmMain::CmdPhoto);
         QVERIFY(read(bookFile()).contains("<image></image>"));
         QVERIFY(!QFile::exists(Global::BookPath + QStringLiteral("image-002.png")));
         QCOMPARE(main->Foto()->shownFile(), QString());
@@ -532,7 +532,7 @@ private slots:
             }
         });
         closer.start(5);
-        main->RunCommand(frmMain::CmdPhoto);
+        main->runCommand(frmMain::CmdPhoto);
         QCOMPARE(popups, 0);
         QVERIFY(read(bookFile()).contains("<image>image-001.jpg</image>"));
         QCOMPARE(main->Foto()->shownFile(), Global::BookPath + QStringLiteral("image-001.jpg"));
@@ -574,7 +574,7 @@ private slots:
         Global::StartContentIndex = stored;
         auto main = openMain();
         QCOMPARE(main->CurrentIndex(), shown);
-        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage %1 von 45").arg(shown));
+        QCOMPARE(main->ButtonBar()->statusText(), QStringLiteral("Frage %1 von 45").arg(shown));
     }
 
     // A tick that falls into a running command saves nothing; the next tick
@@ -586,15 +586,15 @@ private slots:
         frmMain::Commands commands;
         commands.showHelp = [&](QWidget *) {
             m_now = m_now.addSecs(120);
-            window->AutoSaveTick();
+            window->autoSaveTick();
             savedDuringCommand = read(bookFile()).contains("Nicht mittendrin");
         };
         auto main = openMain(commands);
         window = main.get();
         type(QStringLiteral("Nicht mittendrin"));
-        main->RunCommand(frmMain::CmdHelp);
+        main->runCommand(frmMain::CmdHelp);
         QVERIFY(!savedDuringCommand);
-        main->AutoSaveTick();
+        main->autoSaveTick();
         QVERIFY(read(bookFile()).contains("<answer>Nicht mittendrin</answer>"));
     }
 
@@ -620,7 +620,7 @@ private slots:
                 QTest::keyClicks(name, QStringLiteral("Berta"));
             w->findChild<QPushButton *>(QStringLiteral("bt0"))->click();
         });
-        main->RunCommand(command);
+        main->runCommand(command);
         QCOMPARE(Global::BookPath, Global::BooksPath + QStringLiteral("Oma Berta/"));
         QVERIFY(read(first + QStringLiteral("content.xml")).contains("<answer>Gehoert ins erste Buch</answer>"));
         QVERIFY(!read(bookFile()).contains("Gehoert ins erste Buch"));
@@ -755,7 +755,7 @@ private slots:
             QCOMPARE(c->Bookmarked, i == 3);
         }
         QVERIFY(!ReadSetting(QStringLiteral("WindowPosPreview")).isEmpty());
-        QCOMPARE(main->ButtonBar()->StatusText(), QStringLiteral("Frage 3 von 45"));
+        QCOMPARE(main->ButtonBar()->statusText(), QStringLiteral("Frage 3 von 45"));
     }
 
     void orderWithAFailingRendering()

@@ -226,9 +226,9 @@ private slots:
         QVERIFY(close && label);
         QCOMPARE(close->text(), QStringLiteral("&Schließen"));
         QCOMPARE(label->text(), QStringLiteral("Zoom"));
-        window.SetZoom(QStringLiteral("175"));
+        window.setZoom(QStringLiteral("175"));
         QCOMPARE(window.Zoom(), QStringLiteral("175"));
-        window.SetZoom(QStringLiteral("33"));
+        window.setZoom(QStringLiteral("33"));
         QCOMPARE(window.Zoom(), QStringLiteral("100"));
 
         window.resize(900, 700);

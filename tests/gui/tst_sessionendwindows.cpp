@@ -65,7 +65,7 @@ private slots:
                     modalSeen = QString::fromLatin1(box->metaObject()->className());
                     ::raise(SIGTERM);
                 });
-                main->RunCommand(frmMain::CmdHelp);
+                main->runCommand(frmMain::CmdHelp);
                 return;
             }
         });

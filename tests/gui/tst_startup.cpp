@@ -93,7 +93,7 @@ private slots:
                 auto *main = qobject_cast<frmMain *>(w);
                 if (main && main->isVisible()) {
                     caption = main->windowTitle();
-                    status = main->ButtonBar()->StatusText();
+                    status = main->ButtonBar()->statusText();
                     closer.stop();
                     main->close();
                 }

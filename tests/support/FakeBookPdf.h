@@ -17,8 +17,8 @@ public:
     std::function<void(const QString &path)> afterWrite;
     QStringList writtenTo;
 
-    int PageCount() const override { return pages; }
-    bool ExportPdf(const QString &path, const Progress &progress, QString &error) override
+    int pageCount() const override { return pages; }
+    bool exportPdf(const QString &path, const Progress &progress, QString &error) override
     {
         writtenTo << path;
         if (progress)

@@ -37,11 +37,11 @@ static ToolRegistration reg{ToolCommand{
             photo.makeOpaque();
         PhotoStore store;
         if (!store.Store(photo, folder, imageType)) {
-            err << FillPlaceholders(GetMessageText(107), store.FailedFile()) << '\n' << store.LastError() << '\n';
+            err << FillPlaceholders(GetMessageText(107), store.failedFile()) << '\n' << store.LastError() << '\n';
             return 1;
         }
-        if (!store.PreviewError().isEmpty())
-            err << FillPlaceholders(GetMessageText(107), store.PreviewFile()) << '\n' << store.PreviewError() << '\n';
+        if (!store.previewError().isEmpty())
+            err << FillPlaceholders(GetMessageText(107), store.previewFile()) << '\n' << store.previewError() << '\n';
         out << "stored: " << store.ImageFile() << '\n';
         return 0;
     }}};

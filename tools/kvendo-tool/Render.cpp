@@ -35,10 +35,10 @@ static ToolRegistration reg{ToolCommand{
             err << MessageWithDetail(132, error) << '\n';
             return 1;
         }
-        if (!rendered->ExportPdf(pdf, {}, error)) {
+        if (!rendered->exportPdf(pdf, {}, error)) {
             err << MessageWithDetail(123, error) << '\n';
             return 1;
         }
-        out << "pages: " << rendered->PageCount() << '\n';
+        out << "pages: " << rendered->pageCount() << '\n';
         return 0;
     }}};

@@ -20,8 +20,8 @@ class PdfFile : public BookPdfExport
 {
 public:
     explicit PdfFile(const QString &path) : m_path(path) {}
-    int PageCount() const override { return 0; }
-    bool ExportPdf(const QString &path, const Progress &, QString &error) override
+    int pageCount() const override { return 0; }
+    bool exportPdf(const QString &path, const Progress &, QString &error) override
     {
         if (Dos::FileCopyTo(m_path, path))
             return true;
@@ -83,31 +83,31 @@ static ToolRegistration reg{ToolCommand{
                 return failed(MessageWithDetail(132, error));
             // A print service cannot print more pages than this.
             constexpr int MaxPages = 300;
-            if (pdf->PageCount() > MaxPages)
+            if (pdf->pageCount() > MaxPages)
                 return failed(FillPlaceholders(GetMessageText(112), QString::number(MaxPages)));
         } else {
             pdf = std::make_unique<PdfFile>(QDir(pdfFile).absolutePath());
         }
 
         UploadPackage package;
-        if (!package.Prepare(book, *pdf, folder, email, cover))
-            return failed(MessageWithDetail(package.FailedMessage(), package.LastError()));
+        if (!package.prepare(book, *pdf, folder, email, cover))
+            return failed(MessageWithDetail(package.failedMessage(), package.LastError()));
         if (server.isEmpty())
             server = PublisherConfig::load(Global::AppPath).UploadServer;
-        const QString reference = UploadTransfer::NewReferenceNumber();
+        const QString reference = UploadTransfer::newReferenceNumber();
         out << "reference: " << reference << '\n';
         out.flush();
-        QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), package.BookFile()}};
-        if (!package.CoverFile().isEmpty())
-            parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), package.CoverFile()};
+        QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), package.bookFile()}};
+        if (!package.coverFile().isEmpty())
+            parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), package.coverFile()};
         parts << UploadTransfer::FilePart{QStringLiteral("info"), package.InfoFile()};
         UploadTransfer transfer;
-        transfer.start(UploadTransfer::UploadAddress(server, reference), parts);
+        transfer.start(UploadTransfer::uploadAddress(server, reference), parts);
         const UploadTransfer::Outcome outcome = transfer.waitForFinished();
-        package.RemoveFiles();
+        package.removeFiles();
         if (outcome != UploadTransfer::Done)
             return failed(transfer.errorText());
-        if (transfer.orderPage().isEmpty() || !UploadTransfer::IsOpenableOrderPage(transfer.orderPage()))
+        if (transfer.orderPage().isEmpty() || !UploadTransfer::isOpenableOrderPage(transfer.orderPage()))
             out << "done: without address\n";
         else
             out << "order page: " << transfer.orderPage() << '\n';

@@ -221,7 +221,7 @@ int cBook::ContentRead(const QString &path)
     return 1;
 }
 
-QByteArray cBook::ContentText() const
+QByteArray cBook::contentText() const
 {
     // Reserve room for the worst case (three bytes a character) so the
     // buffer is never copied while it grows; untouched room costs nothing.
@@ -254,7 +254,7 @@ QByteArray cBook::ContentText() const
 
 int cBook::ContentSave(const QString &path)
 {
-    if (!Dos::FileWriteText(path, ContentText(), true)) {
+    if (!Dos::FileWriteText(path, contentText(), true)) {
         m_lastError = Dos::DosLastError;
         return 0;
     }

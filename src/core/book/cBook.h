@@ -40,7 +40,7 @@ public:
     QString LastError() const { return m_lastError; }
 
     // The book file's text exactly as BookSave writes it.
-    QByteArray ContentText() const;
+    QByteArray contentText() const;
 
     // Largest book file BookOpen reads; larger files fail before parsing.
     static constexpr qint64 MaxFileSize = 128 * 1024 * 1024;

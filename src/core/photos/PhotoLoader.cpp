@@ -45,7 +45,7 @@ int PhotoLoader::Load(const QString &path, Photo &photo, int workingSide)
     return 1;
 }
 
-int PhotoLoader::LoadRegion(const QString &path, const QRect &sourceRect, const QSize &needed, QImage &image)
+int PhotoLoader::loadRegion(const QString &path, const QRect &sourceRect, const QSize &needed, QImage &image)
 {
     if (sourceRect.isEmpty())
         return fail(QStringLiteral("Der gewählte Ausschnitt ist leer."));
@@ -62,13 +62,13 @@ int PhotoLoader::LoadRegion(const QString &path, const QRect &sourceRect, const 
     return 1;
 }
 
-int PhotoLoader::Refine(Photo &photo, int workingSide)
+int PhotoLoader::refine(Photo &photo, int workingSide)
 {
-    const QSize wanted = PhotoStore::FitSize(photo.size, workingSide);
+    const QSize wanted = PhotoStore::fitSize(photo.size, workingSide);
     if (!photo.isReduced() || (photo.image.width() >= wanted.width() && photo.image.height() >= wanted.height()))
         return 1;
     QImage region;
-    if (!LoadRegion(photo.sourcePath, photo.sourceRect, wanted, region))
+    if (!loadRegion(photo.sourcePath, photo.sourceRect, wanted, region))
         return 0;
     Photo part;
     part.image = region;
@@ -114,7 +114,7 @@ int PhotoLoader::read(const QString &path, int workingSide, double scale, Photo 
     const QSize upright = swap ? raw.transposed() : raw;
     QSize target = upright;
     if (workingSide > 0)
-        target = PhotoStore::FitSize(upright, workingSide);
+        target = PhotoStore::fitSize(upright, workingSide);
     else if (scale > 0 && scale < 1)
         target = QSize(qMax(1, int(std::ceil(upright.width() * scale))), qMax(1, int(std::ceil(upright.height() * scale))));
     // JPEGs are decoded reduced by libjpeg, far faster than in full. The

@@ -25,12 +25,12 @@ public:
     int Load(const QString &path, Photo &photo, int workingSide = WorkingSide);
     // The part sourceRect (picture pixels, upright) of the picture in path,
     // read with at least the pixels of needed but never more than it has.
-    int LoadRegion(const QString &path, const QRect &sourceRect, const QSize &needed, QImage &image);
+    int loadRegion(const QString &path, const QRect &sourceRect, const QSize &needed, QImage &image);
 
     // After a crop of a picture held reduced: reads the part again so that
     // it is held with as many pixels as it is shown and stored with. 1 also
     // when nothing needed reading; 0 keeps the photo as it was.
-    int Refine(Photo &photo, int workingSide = WorkingSide);
+    int refine(Photo &photo, int workingSide = WorkingSide);
 
     QString LastError() const { return m_lastError; }
 

@@ -36,7 +36,7 @@ QImage scaledTo(const QImage &image, const QSize &size)
 
 }
 
-QSize PhotoStore::FitSize(const QSize &size, int side)
+QSize PhotoStore::fitSize(const QSize &size, int side)
 {
     const qint64 w = size.width();
     const qint64 h = size.height();
@@ -48,30 +48,30 @@ QSize PhotoStore::FitSize(const QSize &size, int side)
     return QSize(int(qMax<qint64>(1, (w * side * 2 + h) / (2 * h))), side);
 }
 
-QString PhotoStore::PhotoName(int number, const QString &extension)
+QString PhotoStore::photoName(int number, const QString &extension)
 {
     return QStringLiteral("image-%1.%2").arg(number, 3, 10, QLatin1Char('0')).arg(extension);
 }
 
-int PhotoStore::FirstFreeNumber(const QString &bookPath, const QString &extension)
+int PhotoStore::firstFreeNumber(const QString &bookPath, const QString &extension)
 {
     // A number is taken by a photo of either extension, not only of the new
     // one: a PNG whose preview went missing would otherwise share its
     // number, and so its preview, with the next JPEG.
     const QString other = extension == QLatin1String("jpg") ? QStringLiteral("png") : QStringLiteral("jpg");
     for (int n = 1;; ++n) {
-        const QString photo = bookPath + PhotoName(n, extension);
-        if (!Dos::FileExists(photo) && !Dos::FileExists(GetPreviewName(photo)) && !Dos::FileExists(bookPath + PhotoName(n, other)))
+        const QString photo = bookPath + photoName(n, extension);
+        if (!Dos::FileExists(photo) && !Dos::FileExists(GetPreviewName(photo)) && !Dos::FileExists(bookPath + photoName(n, other)))
             return n;
     }
 }
 
-bool PhotoStore::ReplacedPhotoGoes(const QString &oldName, const QString &newName)
+bool PhotoStore::replacedPhotoGoes(const QString &oldName, const QString &newName)
 {
     return IsBareFileName(oldName) && oldName != newName && GetPreviewName(oldName) != GetPreviewName(newName);
 }
 
-void PhotoStore::DeletePhoto(const QString &bookPath, const QString &name)
+void PhotoStore::deletePhoto(const QString &bookPath, const QString &name)
 {
     QString path;
     if (name.isEmpty() || !BookFilePath(bookPath, name, path))
@@ -116,14 +116,14 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
         return 0;
     }
 
-    const QSize target = FitSize(photo.size, MaxSide);
+    const QSize target = fitSize(photo.size, MaxSide);
     QImage image = photo.image;
     // A crop of a picture held reduced may have fewer pixels than it will be
     // stored with: read that part again at full resolution.
     if (photo.isReduced() && (image.width() < target.width() || image.height() < target.height())) {
         PhotoLoader loader;
         QImage region;
-        if (loader.LoadRegion(photo.sourcePath, photo.sourceRect, target, region)) {
+        if (loader.loadRegion(photo.sourcePath, photo.sourceRect, target, region)) {
             Photo part;
             part.image = region;
             if (photo.opaque)
@@ -145,7 +145,7 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
     }
 
     const QString extension = jpeg ? QStringLiteral("jpg") : QStringLiteral("png");
-    const QString name = PhotoName(FirstFreeNumber(bookPath, extension), extension);
+    const QString name = photoName(firstFreeNumber(bookPath, extension), extension);
     const QString photoPath = bookPath + name;
     QString error;
     if (!writeFile(photoPath, image, jpeg ? "jpeg" : "png", error)) {
@@ -156,7 +156,7 @@ int PhotoStore::Store(const Photo &photo, const QString &bookPath, int imageType
 
     const int side = imageType == 2 ? CoverPreviewSide : QuestionPreviewSide;
     const QString previewPath = GetPreviewName(photoPath);
-    const QImage preview = Photo::onWhite(scaledTo(image, FitSize(image.size(), side)));
+    const QImage preview = Photo::onWhite(scaledTo(image, fitSize(image.size(), side)));
     if (!writeFile(previewPath, preview, "jpeg", error)) {
         m_previewFile = previewPath;
         m_previewError = error;

@@ -20,29 +20,29 @@ public:
     // Fits size into side × side keeping the proportions; never enlarges.
     // The automatic side is rounded to the nearest pixel (halves up) from
     // the picture's own size: 6000 × 4000 gives 1600 × 1067.
-    static QSize FitSize(const QSize &size, int side);
+    static QSize fitSize(const QSize &size, int side);
     // "image-" and the number with at least three digits, a dot, the extension.
-    static QString PhotoName(int number, const QString &extension);
+    static QString photoName(int number, const QString &extension);
     // First number for which no photo (of either extension) and no preview exists.
-    static int FirstFreeNumber(const QString &bookPath, const QString &extension);
+    static int firstFreeNumber(const QString &bookPath, const QString &extension);
     // Deletes a stored photo and its preview; names that are not bare file
     // names inside the folder are ignored.
-    static void DeletePhoto(const QString &bookPath, const QString &name);
+    static void deletePhoto(const QString &bookPath, const QString &name);
     // Whether the photo oldName goes once the book names newName in its
     // place: only a bare file name (anything else is no photo of the book),
     // and not when the new photo is the same file or shares its preview.
-    static bool ReplacedPhotoGoes(const QString &oldName, const QString &newName);
+    static bool replacedPhotoGoes(const QString &oldName, const QString &newName);
 
     // imageType 1: a question's photo, 2: the cover photo. 1 on success with
-    // ImageFile set; 0 with FailedFile and LastError set. A preview that
-    // could not be written does not fail the photo: PreviewError tells.
+    // ImageFile set; 0 with failedFile and LastError set. A preview that
+    // could not be written does not fail the photo: previewError tells.
     int Store(const Photo &photo, const QString &bookPath, int imageType);
 
     QString ImageFile() const { return m_imageFile; }
-    QString FailedFile() const { return m_failedFile; }
+    QString failedFile() const { return m_failedFile; }
     QString LastError() const { return m_lastError; }
-    QString PreviewFile() const { return m_previewFile; }
-    QString PreviewError() const { return m_previewError; }
+    QString previewFile() const { return m_previewFile; }
+    QString previewError() const { return m_previewError; }
 
 private:
     int writeFile(const QString &path, const QImage &image, const char *format, QString &error);

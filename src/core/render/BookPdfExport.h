@@ -14,8 +14,8 @@ public:
     // Progress in percent, 0 to 100; may be called any number of times.
     using Progress = std::function<void(int percent)>;
 
-    virtual int PageCount() const = 0;
+    virtual int pageCount() const = 0;
     // Writes the whole book as PDF to path (replacing a file there). Returns
     // true on success; on failure false with a readable reason in error.
-    virtual bool ExportPdf(const QString &path, const Progress &progress, QString &error) = 0;
+    virtual bool exportPdf(const QString &path, const Progress &progress, QString &error) = 0;
 };

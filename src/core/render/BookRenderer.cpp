@@ -56,7 +56,7 @@ BookRenderer::BookRenderer(RichTextDocument *doc)
 {
 }
 
-int BookRenderer::HalfHeight(int textHeight)
+int BookRenderer::halfHeight(int textHeight)
 {
     const int half = textHeight / 2;
     if (textHeight % 2 == 0)
@@ -66,14 +66,14 @@ int BookRenderer::HalfHeight(int textHeight)
     return half % 2 == 0 ? half : other;
 }
 
-BookRenderer::PictureFit BookRenderer::FitPicture(int textWidth, int textHeight, int width, int height)
+BookRenderer::PictureFit BookRenderer::fitPicture(int textWidth, int textHeight, int width, int height)
 {
-    const int halfHeight = HalfHeight(textHeight);
+    const int maxHeight = halfHeight(textHeight);
     PictureFit fit;
     if (width > 0 && textWidth < width)
         fit.scale = int(qint64(textWidth) * 100 / width);
-    if (height > 0 && halfHeight < qint64(height) * fit.scale / 100)
-        fit.scale = int(qint64(halfHeight) * 100 / height);
+    if (height > 0 && maxHeight < qint64(height) * fit.scale / 100)
+        fit.scale = int(qint64(maxHeight) * 100 / height);
     // A page too small for any picture still gets a visible one.
     fit.scale = qMax(1, fit.scale);
     const int scaledWidth = int(qint64(width) * fit.scale / 100);
@@ -82,7 +82,7 @@ BookRenderer::PictureFit BookRenderer::FitPicture(int textWidth, int textHeight,
     return fit;
 }
 
-int BookRenderer::ProgressPercent(int done, int total)
+int BookRenderer::progressPercent(int done, int total)
 {
     if (total <= 0)
         return 0;
@@ -145,7 +145,7 @@ void BookRenderer::placePicture(const QString &path)
     m_doc->setParagraphStyle(QStringLiteral("Image"));
     if (m_doc->insertPicture(path)) {
         const RichText::PageSetup &page = m_doc->pageSetup();
-        const PictureFit fit = FitPicture(page.textWidth(), page.textHeight(), qMax(0, m_doc->pictureWidth()),
+        const PictureFit fit = fitPicture(page.textWidth(), page.textHeight(), qMax(0, m_doc->pictureWidth()),
                                           qMax(0, m_doc->pictureHeight()));
         m_doc->setPictureScale(fit.scale, fit.scale);
         m_doc->setPictureOffsetX(fit.offset);
@@ -195,7 +195,7 @@ bool BookRenderer::buildBody(cBook &book)
         if (entry->Answer.isEmpty() && !IsBareFileName(entry->Image))
             continue;
         if (progress)
-            showProgress(ProgressPercent(++done, total));
+            showProgress(progressPercent(++done, total));
         writeQuestion(*entry, i == count);
     }
     if (progress)

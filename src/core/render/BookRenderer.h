@@ -35,7 +35,7 @@ public:
     // After Render with scrollToBookmark: the vertical scroll position (twips
     // in the page view's stack of pages) that shows the bookmarked page's
     // first line 600 twips below the top; -1 when there is nothing to scroll to.
-    int ScrollPosition() const { return m_scrollPosition; }
+    int scrollPosition() const { return m_scrollPosition; }
 
     void setStatusLine(StatusLine statusLine) { m_statusLine = std::move(statusLine); }
 
@@ -45,11 +45,11 @@ public:
         int scale = 100;
         int offset = 0;
     };
-    static PictureFit FitPicture(int textWidth, int textHeight, int width, int height);
+    static PictureFit fitPicture(int textWidth, int textHeight, int width, int height);
     // Half the text height rounded to the nearest whole number, halves to the even one.
-    static int HalfHeight(int textHeight);
+    static int halfHeight(int textHeight);
     // Percent of the progress line: done / total * 100 cut toward zero, 0..100.
-    static int ProgressPercent(int done, int total);
+    static int progressPercent(int done, int total);
 
     static constexpr int ScrollMarginTwips = 600;
 

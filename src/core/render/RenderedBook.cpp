@@ -22,7 +22,7 @@ int RenderedBook::Render(cBook &book, const BookRenderer::StatusLine &statusLine
     return 1;
 }
 
-bool RenderedBook::ExportPdf(const QString &path, const Progress &progress, QString &error)
+bool RenderedBook::exportPdf(const QString &path, const Progress &progress, QString &error)
 {
     if (progress)
         progress(0);

@@ -23,10 +23,10 @@ public:
     // BookRenderer::Render.
     int Render(cBook &book, const BookRenderer::StatusLine &statusLine = {});
     QString LastError() const { return m_lastError; }
-    RichText::RichTextDocument *Document() const { return m_doc.get(); }
+    RichText::RichTextDocument *document() const { return m_doc.get(); }
 
-    int PageCount() const override { return m_pageCount; }
-    bool ExportPdf(const QString &path, const Progress &progress, QString &error) override;
+    int pageCount() const override { return m_pageCount; }
+    bool exportPdf(const QString &path, const Progress &progress, QString &error) override;
 
 private:
     std::unique_ptr<RichText::RichTextDocument> m_doc;

@@ -19,7 +19,7 @@ void appendElement(QString &out, int indent, const QString &tag, const QString &
 
 }
 
-InfoFile::Fields InfoFile::FieldsOf(const cBook &book, const QString &email, const QString &bookFile,
+InfoFile::Fields InfoFile::fieldsOf(const cBook &book, const QString &email, const QString &bookFile,
                                     const QString &coverFile, const QString &coverStyle)
 {
     Fields f;
@@ -34,7 +34,7 @@ InfoFile::Fields InfoFile::FieldsOf(const cBook &book, const QString &email, con
     return f;
 }
 
-void InfoFile::CoverLines(int style, const QString &coverName, QString &line1, QString &line2, QString &line3)
+void InfoFile::coverLines(int style, const QString &coverName, QString &line1, QString &line2, QString &line3)
 {
     if (style == 5 && coverName.isEmpty()) {
         line1 = GetMessageText(116); // "Ich"
@@ -50,7 +50,7 @@ void InfoFile::CoverLines(int style, const QString &coverName, QString &line1, Q
 QByteArray InfoFile::Text(const Fields &f)
 {
     QString line1, line2, line3;
-    CoverLines(f.Style, f.CoverName, line1, line2, line3);
+    coverLines(f.Style, f.CoverName, line1, line2, line3);
     QString out;
     appendLine(out, 0, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" ?>"));
     appendLine(out, 0, QStringLiteral("<info>"));

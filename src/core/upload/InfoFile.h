@@ -23,11 +23,11 @@ public:
     };
 
     // The fields of book with this program's version and the current time.
-    static Fields FieldsOf(const cBook &book, const QString &email, const QString &bookFile,
+    static Fields fieldsOf(const cBook &book, const QString &email, const QString &bookFile,
                            const QString &coverFile, const QString &coverStyle);
 
     static QByteArray Text(const Fields &fields);
 
     // The three lines of the cover title for a book type and cover name.
-    static void CoverLines(int style, const QString &coverName, QString &line1, QString &line2, QString &line3);
+    static void coverLines(int style, const QString &coverName, QString &line1, QString &line2, QString &line3);
 };

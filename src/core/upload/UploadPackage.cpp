@@ -23,7 +23,7 @@ int UploadPackage::fail(int message, const QString &detail)
     return 0;
 }
 
-int UploadPackage::Prepare(const cBook &book, BookPdfExport &pdf, const QString &outputFolder, const QString &email,
+int UploadPackage::prepare(const cBook &book, BookPdfExport &pdf, const QString &outputFolder, const QString &email,
                            const QString &coverStyle, const BookPdfExport::Progress &progress)
 {
     m_failedMessage = 0;
@@ -35,7 +35,7 @@ int UploadPackage::Prepare(const cBook &book, BookPdfExport &pdf, const QString 
 
     m_bookFile = folder + m_baseName + QStringLiteral("-book.pdf");
     QString error;
-    const bool saved = pdf.ExportPdf(m_bookFile, progress, error);
+    const bool saved = pdf.exportPdf(m_bookFile, progress, error);
     if (!saved || !error.isEmpty() || !QFileInfo(m_bookFile).isFile())
         return fail(123, error.isEmpty() ? m_bookFile : error);
 
@@ -52,14 +52,14 @@ int UploadPackage::Prepare(const cBook &book, BookPdfExport &pdf, const QString 
     }
 
     m_infoFile = folder + m_baseName + QStringLiteral("-info.xml");
-    const QByteArray info = InfoFile::Text(InfoFile::FieldsOf(book, email, m_baseName + QStringLiteral("-book.pdf"),
+    const QByteArray info = InfoFile::Text(InfoFile::fieldsOf(book, email, m_baseName + QStringLiteral("-book.pdf"),
                                                               coverName, coverStyle));
     if (!Dos::FileWriteText(m_infoFile, info))
         return fail(126, Dos::DosLastError);
     return 1;
 }
 
-void UploadPackage::RemoveFiles()
+void UploadPackage::removeFiles()
 {
     for (const QString &path : {m_bookFile, m_coverFile, m_infoFile})
         if (!path.isEmpty() && Dos::FileExists(path))

@@ -45,13 +45,13 @@ UploadTransfer::~UploadTransfer()
     }
 }
 
-QString UploadTransfer::NewReferenceNumber()
+QString UploadTransfer::newReferenceNumber()
 {
     const int n = int(QRandomGenerator::global()->bounded(1, 10000));
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
-QUrl UploadTransfer::UploadAddress(const QString &server, const QString &reference)
+QUrl UploadTransfer::uploadAddress(const QString &server, const QString &reference)
 {
     QString base = server.trimmed();
     while (base.endsWith(QLatin1Char('/')))
@@ -63,7 +63,7 @@ QUrl UploadTransfer::UploadAddress(const QString &server, const QString &referen
     return url;
 }
 
-void UploadTransfer::ReadAnswer(const QByteArray &answer, bool &ok, QString &orderPage)
+void UploadTransfer::readAnswer(const QByteArray &answer, bool &ok, QString &orderPage)
 {
     const QString text = QString::fromUtf8(answer).toLower();
     ok = text.contains(QLatin1String("<status>ok</status>"));
@@ -81,7 +81,7 @@ void UploadTransfer::ReadAnswer(const QByteArray &answer, bool &ok, QString &ord
     orderPage = text.mid(contentStart, end - contentStart).trimmed();
 }
 
-bool UploadTransfer::IsOpenableOrderPage(const QString &address)
+bool UploadTransfer::isOpenableOrderPage(const QString &address)
 {
     QString a = address.trimmed();
     if (a.isEmpty())
@@ -96,7 +96,7 @@ bool UploadTransfer::IsOpenableOrderPage(const QString &address)
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-QByteArray UploadTransfer::FormDataFileName(const QString &fileName)
+QByteArray UploadTransfer::formDataFileName(const QString &fileName)
 {
     // The cover copy keeps the extension the book file gave its picture, so
     // a quote or a line break could end the header early; they are written
@@ -139,7 +139,7 @@ void UploadTransfer::start(const QUrl &url, const QList<FilePart> &parts)
         }
         QHttpPart part;
         part.setRawHeader("Content-Disposition", "form-data; name=\"" + p.name.toUtf8() + "\"; filename=\""
-                                                     + FormDataFileName(QFileInfo(p.path).fileName()) + '"');
+                                                     + formDataFileName(QFileInfo(p.path).fileName()) + '"');
         part.setHeader(QNetworkRequest::ContentTypeHeader,
                        mimeTypes.mimeTypeForFile(p.path, QMimeDatabase::MatchExtension).name());
         part.setBodyDevice(file);
@@ -223,7 +223,7 @@ void UploadTransfer::onFinished()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     bool ok = false;
     QString page;
-    ReadAnswer(m_answer, ok, page);
+    readAnswer(m_answer, ok, page);
     // Only a plain success with the agreed answer counts; a redirect or an
     // answer the server was not meant to give is a server error.
     if (status < 200 || status > 299 || !ok || m_answer.size() > MaxAnswerSize)

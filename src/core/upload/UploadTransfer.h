@@ -35,21 +35,21 @@ public:
     ~UploadTransfer() override;
 
     // "0001" to "9999", drawn from the process-wide generator.
-    static QString NewReferenceNumber();
+    static QString newReferenceNumber();
     // server + "/api/upload/kvendo/" + reference. An invalid URL when server
     // is not an http or https address with a host.
-    static QUrl UploadAddress(const QString &server, const QString &reference);
+    static QUrl uploadAddress(const QString &server, const QString &reference);
     // Reads the server's answer: ok when the lower-cased answer holds
     // "<status>ok</status>"; orderPage from its "<url>" element, lower-cased
     // and trimmed, "" when there is none.
-    static void ReadAnswer(const QByteArray &answer, bool &ok, QString &orderPage);
+    static void readAnswer(const QByteArray &answer, bool &ok, QString &orderPage);
     // True when the order page address may be opened in the browser: after
     // the usual "http://" for an address without scheme, an http or https
     // address with a host and without a user name.
-    static bool IsOpenableOrderPage(const QString &address);
+    static bool isOpenableOrderPage(const QString &address);
     // The file name as a part header's quoted filename: UTF-8, with '"', CR
     // and LF percent-encoded.
-    static QByteArray FormDataFileName(const QString &fileName);
+    static QByteArray formDataFileName(const QString &fileName);
 
     // Silence (nothing sent, nothing received) that ends the transfer as
     // failed. The default leaves the server time to store a large book.

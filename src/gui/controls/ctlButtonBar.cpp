@@ -58,7 +58,7 @@ ctlButtonBar::ctlButtonBar(QWidget *parent)
 
     m_logo = BitmapRes::LoadResLogo();
     if (!m_logo.isNull())
-        m_logoRect = QRect(QPoint(Twips::toPixelsX(LogoLeft), Twips::toPixelsY(LogoTopTwips())),
+        m_logoRect = QRect(QPoint(Twips::toPixelsX(LogoLeft), Twips::toPixelsY(logoTopTwips())),
                            m_logo.deviceIndependentSize().toSize());
 
     m_status = new QLabel(this);
@@ -82,8 +82,8 @@ void ctlButtonBar::createButtons()
         // caption alone.
         b->setPictures(LoadResBitmap(Buttons[i].picture),
                        Buttons[i].disabledPicture ? LoadResBitmap(Buttons[i].disabledPicture) : QPixmap());
-        const int top = Twips::toPixelsY(ButtonTopTwips(i));
-        const int bottom = Twips::toPixelsY(ButtonTopTwips(i) + ButtonHeightTwips);
+        const int top = Twips::toPixelsY(buttonTopTwips(i));
+        const int bottom = Twips::toPixelsY(buttonTopTwips(i) + ButtonHeightTwips);
         b->setGeometry(0, top, Twips::toPixelsX(ButtonWidthTwips), bottom - top);
         connect(b, &QAbstractButton::clicked, this, [this, i] {
             if (m_enabled && m_buttons[i]->isEnabled())
@@ -93,7 +93,7 @@ void ctlButtonBar::createButtons()
     }
 }
 
-double ctlButtonBar::ButtonTopTwips(int index)
+double ctlButtonBar::buttonTopTwips(int index)
 {
     double top = 0;
     for (int n = 1; n <= index && n < ButtonCount; ++n)
@@ -101,9 +101,9 @@ double ctlButtonBar::ButtonTopTwips(int index)
     return top;
 }
 
-double ctlButtonBar::LogoTopTwips()
+double ctlButtonBar::logoTopTwips()
 {
-    return ButtonTopTwips(10) + ButtonHeightTwips + LogoGap;
+    return buttonTopTwips(10) + ButtonHeightTwips + LogoGap;
 }
 
 HoverButton *ctlButtonBar::button(int index) const
@@ -148,7 +148,7 @@ void ctlButtonBar::StatusBar(const QString &text)
     m_status->repaint();
 }
 
-QString ctlButtonBar::StatusText() const
+QString ctlButtonBar::statusText() const
 {
     return m_status->text();
 }

@@ -25,8 +25,8 @@ public:
 
     // Top of button index in twips: each button overlaps the one above by
     // 15 twips; before buttons 7, 9 and 10 the step is 1.3 button heights.
-    static double ButtonTopTwips(int index);
-    static double LogoTopTwips();
+    static double buttonTopTwips(int index);
+    static double logoTopTwips();
 
     bool ButtonEnabled(int index) const;
     void ButtonEnabled(int index, bool enabled);
@@ -37,7 +37,7 @@ public:
     // Sets the status line and paints it at once, so progress texts written
     // during long work on this thread become visible.
     void StatusBar(const QString &text);
-    QString StatusText() const;
+    QString statusText() const;
 
     // The whole bar: while false no click reaches the host, and the buttons
     // keep their look.

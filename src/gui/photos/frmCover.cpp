@@ -99,8 +99,8 @@ frmCover::frmCover(QWidget *parent)
     connect(m_name, &QLineEdit::textChanged, this, &frmCover::updateTitles);
     connect(m_bt[0], &QPushButton::clicked, this, &frmCover::Ok);
     connect(m_bt[1], &QPushButton::clicked, this, &frmCover::reject);
-    connect(m_bt[2], &QPushButton::clicked, this, &frmCover::SelectPhoto);
-    connect(m_bt[3], &QPushButton::clicked, this, &frmCover::RemovePhoto);
+    connect(m_bt[2], &QPushButton::clicked, this, &frmCover::selectPhoto);
+    connect(m_bt[3], &QPushButton::clicked, this, &frmCover::removePhoto);
 }
 
 void frmCover::Init(cBook &Book)
@@ -151,10 +151,10 @@ bool frmCover::isCommitted(const QString &photo) const
 void frmCover::deleteIfUncommitted(const QString &photo)
 {
     if (!photo.isEmpty() && !isCommitted(photo))
-        PhotoStore::DeletePhoto(m_bookPath, photo);
+        PhotoStore::deletePhoto(m_bookPath, photo);
 }
 
-void frmCover::SelectPhoto()
+void frmCover::selectPhoto()
 {
     // A name outside the book folder is no photo: nothing to ask about.
     if (IsBareFileName(m_currentPhoto) && ShowMessage(GetMessageText(133), {MessageIcon::Exclamation, MessageButtons::YesNo}, QString(), this) != MessageAnswer::Yes)
@@ -167,7 +167,7 @@ void frmCover::SelectPhoto()
     showPhoto();
 }
 
-void frmCover::RemovePhoto()
+void frmCover::removePhoto()
 {
     if (m_currentPhoto.isEmpty())
         return;

@@ -24,11 +24,11 @@ public:
     void Init(cBook &Book);
     int Result() const { return m_result; }
 
-    QString CurrentPhoto() const { return m_currentPhoto; }
-    QImage CoverPicture() const { return m_picture; }
+    QString currentPhoto() const { return m_currentPhoto; }
+    QImage coverPicture() const { return m_picture; }
 
-    void SelectPhoto();
-    void RemovePhoto();
+    void selectPhoto();
+    void removePhoto();
     void Ok();
     void reject() override;
 

@@ -146,7 +146,7 @@ void frmGetImage::Crop()
     // A part of a large picture gets its own pixels from the file, so it
     // looks as sharp here as it will be stored; failing that, the held
     // pixels serve.
-    PhotoLoader().Refine(cropped);
+    PhotoLoader().refine(cropped);
     showPicture(cropped);
     m_bt[3]->setVisible(true);
     SetHourglass(false);
@@ -176,11 +176,11 @@ bool frmGetImage::storePicture()
     const int stored = store.Store(m_current, m_bookPath, m_imageType);
     SetHourglass(false);
     if (!stored) {
-        ShowMessage(failureText(107, store.FailedFile(), store.LastError()), {MessageIcon::Critical}, QString(), this);
+        ShowMessage(failureText(107, store.failedFile(), store.LastError()), {MessageIcon::Critical}, QString(), this);
         return false;
     }
-    if (!store.PreviewError().isEmpty())
-        ShowMessage(failureText(107, store.PreviewFile(), store.PreviewError()), {MessageIcon::Critical}, QString(), this);
+    if (!store.previewError().isEmpty())
+        ShowMessage(failureText(107, store.previewFile(), store.previewError()), {MessageIcon::Critical}, QString(), this);
     m_imageFile = store.ImageFile();
     return true;
 }

@@ -60,7 +60,7 @@ void Run(QWidget *mainWindow, cBook &book, const Hooks &hooks)
                 CenterWindow(&window, mainWindow);
             else
                 RestoreWindowPos(&window, rect);
-            window.SetZoom(StartZoom(ReadSetting(QStringLiteral("PreviewZoom"))));
+            window.setZoom(StartZoom(ReadSetting(QStringLiteral("PreviewZoom"))));
 
             if (hooks.beforeShow)
                 hooks.beforeShow(window);

@@ -75,7 +75,7 @@ int frmRender::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     const int result = renderer.Render(book, pageCount, scrollToBookmark);
     m_lastError = renderer.LastError();
     m_bookmarkPage = renderer.BookmarkPage();
-    m_scrollPosition = result ? renderer.ScrollPosition() : -1;
+    m_scrollPosition = result ? renderer.scrollPosition() : -1;
     // The document was replaced wholesale; the view starts from it afresh.
     m_view->setDocument(m_doc.get());
     applyScroll();
@@ -87,7 +87,7 @@ QString frmRender::Zoom() const
     return m_zoom->currentText();
 }
 
-void frmRender::SetZoom(const QString &zoom)
+void frmRender::setZoom(const QString &zoom)
 {
     SelectComboItem(m_zoom, QVariant(zoom), DefaultZoomIndex);
 }

@@ -38,7 +38,7 @@ public:
 
     QString Zoom() const;
     // The entry whose text equals zoom (without regard to case), else "100".
-    void SetZoom(const QString &zoom);
+    void setZoom(const QString &zoom);
 
     RichText::RichTextDocument *document() const { return m_doc.get(); }
     RichText::PageView *view() const { return m_view; }

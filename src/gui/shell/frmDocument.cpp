@@ -64,7 +64,7 @@ frmDocument::frmDocument(const QString &caption, const QString &buttonText, doub
     resize(Twips::toPixelsX(widthTwips), Twips::toPixelsY(heightTwips));
 }
 
-void frmDocument::LoadDocument(const QString &fileName)
+void frmDocument::loadDocument(const QString &fileName)
 {
     const QString path = Global::AppPath + fileName;
     if (!Dos::FileExists(path))
@@ -79,7 +79,7 @@ void frmDocument::LoadDocument(const QString &fileName)
     m_txt->resumeUpdates();
 }
 
-frmDocument::LinkTarget frmDocument::LinkTargetOf(const QString &fieldText, const QString &fieldData)
+frmDocument::LinkTarget frmDocument::linkTargetOf(const QString &fieldText, const QString &fieldData)
 {
     const QString text = fieldText.trimmed();
     if (text.contains(QLatin1Char('@')))
@@ -92,7 +92,7 @@ frmDocument::LinkTarget frmDocument::LinkTargetOf(const QString &fieldText, cons
 
 void frmDocument::linkClicked(const QString &text, const QString &data)
 {
-    const LinkTarget target = LinkTargetOf(text, data);
+    const LinkTarget target = linkTargetOf(text, data);
     if (target.kind == LinkTarget::None)
         return;
     SetHourglass(true);

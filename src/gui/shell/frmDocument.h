@@ -20,11 +20,11 @@ public:
     };
     // A link whose text is a mail address opens the mail program; otherwise
     // one whose data holds an http:// or https:// address opens the browser.
-    static LinkTarget LinkTargetOf(const QString &fieldText, const QString &fieldData);
+    static LinkTarget linkTargetOf(const QString &fieldText, const QString &fieldData);
 
     // Loads fileName from the program folder; a missing file leaves the
     // window empty.
-    void LoadDocument(const QString &fileName);
+    void loadDocument(const QString &fileName);
     RichTextEdit *txt() const { return m_txt; }
 
 protected:

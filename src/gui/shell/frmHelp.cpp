@@ -9,7 +9,7 @@ frmHelp::frmHelp(QWidget *owner)
     : frmDocument(Caption(), QStringLiteral("&Schließen"), 13095, 9915, owner)
 {
     setObjectName(QStringLiteral("frmHelp"));
-    LoadDocument(QStringLiteral("help.rtf"));
+    loadDocument(QStringLiteral("help.rtf"));
 }
 
 QString frmHelp::Caption()
@@ -18,7 +18,7 @@ QString frmHelp::Caption()
     return QStringLiteral("Hilfe  (Version %1.%2.%3)").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
 }
 
-void frmHelp::ShowHelp(QWidget *owner)
+void frmHelp::showHelp(QWidget *owner)
 {
     frmHelp window(owner);
     const QString pos = ReadSetting(QStringLiteral("WindowPosHelp"));

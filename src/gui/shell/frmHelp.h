@@ -12,5 +12,5 @@ public:
     static QString Caption();
     // Placed where it was last time (else centred over owner), shown
     // modally; its rectangle is remembered afterwards.
-    static void ShowHelp(QWidget *owner);
+    static void showHelp(QWidget *owner);
 };

@@ -100,12 +100,12 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     m_autoSaveTimer->setInterval(1000);
     m_endTimer = new QTimer(this);
     m_endTimer->setInterval(10);
-    connect(m_autoSaveTimer, &QTimer::timeout, this, &frmMain::AutoSaveTick);
+    connect(m_autoSaveTimer, &QTimer::timeout, this, &frmMain::autoSaveTick);
     connect(m_endTimer, &QTimer::timeout, this, [this] {
         m_endTimer->stop();
         close();
     });
-    connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::RunCommand);
+    connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::runCommand);
     connect(m_foto, &ctlFoto::Click, this, &frmMain::fotoClicked);
     if (m_guard)
         connect(m_guard, &InstanceGuard::activationRequested, this, &frmMain::ActivateMainWindow);
@@ -131,7 +131,7 @@ StartRoutine::Windows frmMain::startWindows(const Commands &commands)
         QString folder;
         return SelectBook(folder, nullptr) ? folder : QString();
     };
-    windows.showWelcome = &frmWelcome::ShowWelcome;
+    windows.showWelcome = &frmWelcome::showWelcome;
     windows.mainWindow = [commands](InstanceGuard &guard) -> QWidget * {
         auto *main = new frmMain(&guard, commands);
         main->Load();
@@ -139,7 +139,7 @@ StartRoutine::Windows frmMain::startWindows(const Commands &commands)
     };
     windows.endWithoutDialogs = [](QWidget *main) {
         if (auto *m = qobject_cast<frmMain *>(main))
-            m->EndWithoutDialogs();
+            m->endWithoutDialogs();
     };
     return windows;
 }
@@ -251,7 +251,7 @@ void frmMain::startAutoSave()
     m_autoSaveTimer->start();
 }
 
-void frmMain::AutoSaveTick()
+void frmMain::autoSaveTick()
 {
     // A tick that falls into a running command (its modal window) waits:
     // no save runs inside another command.
@@ -280,7 +280,7 @@ void frmMain::UpdateStatus()
         m_buttonBar->StatusBar(QString());
 }
 
-void frmMain::RunCommand(int index)
+void frmMain::runCommand(int index)
 {
     if (!m_buttonBar->Enabled())
         return;
@@ -376,7 +376,7 @@ void frmMain::EditPhoto()
             m_foto->Clear();
             // The files go only once the book no longer names them on disk.
             if (SaveAnswer(true))
-                PhotoStore::DeletePhoto(Global::BookPath, oldImage);
+                PhotoStore::deletePhoto(Global::BookPath, oldImage);
             return;
         }
         if (item != 1)
@@ -389,14 +389,14 @@ void frmMain::EditPhoto()
         return;
     m_book->SetImage(m_currentIndex, newImage);
     showPicture(newImage);
-    if (SaveAnswer(true) && PhotoStore::ReplacedPhotoGoes(oldImage, newImage))
-        PhotoStore::DeletePhoto(Global::BookPath, oldImage);
+    if (SaveAnswer(true) && PhotoStore::replacedPhotoGoes(oldImage, newImage))
+        PhotoStore::deletePhoto(Global::BookPath, oldImage);
 }
 
 void frmMain::fotoClicked()
 {
     if (m_bookIsOpen)
-        RunCommand(CmdPhoto);
+        runCommand(CmdPhoto);
 }
 
 void frmMain::EditCover()
@@ -407,8 +407,8 @@ void frmMain::EditCover()
     if (m_commands.editCover(this, *m_book) != 1)
         return;
     // The replaced photo goes only once the book on disk no longer names it.
-    if (SaveAnswer(true) && PhotoStore::ReplacedPhotoGoes(oldImage, m_book->CoverImage()))
-        PhotoStore::DeletePhoto(Global::BookPath, oldImage);
+    if (SaveAnswer(true) && PhotoStore::replacedPhotoGoes(oldImage, m_book->CoverImage()))
+        PhotoStore::deletePhoto(Global::BookPath, oldImage);
 }
 
 void frmMain::ShowPreview()
@@ -497,7 +497,7 @@ void frmMain::ShowCommandMenu()
     const int chosen = ShowPopupMenu(this, m_buttonBar->mapToGlobal(QPoint(0, 0)), items);
     for (const Entry &e : entries) {
         if (e.number == chosen && e.command >= 0)
-            RunCommand(e.command);
+            runCommand(e.command);
     }
 }
 
@@ -512,15 +512,15 @@ bool frmMain::handleKey(int key)
         return true;
     case Qt::Key_F3:
         if (m_buttonBar->ButtonEnabled(CmdNext))
-            RunCommand(CmdNext);
+            runCommand(CmdNext);
         break;
     case Qt::Key_F2:
         if (m_buttonBar->ButtonEnabled(CmdPrevious))
-            RunCommand(CmdPrevious);
+            runCommand(CmdPrevious);
         break;
     case Qt::Key_F1:
         if (m_buttonBar->ButtonEnabled(CmdHelp))
-            RunCommand(CmdHelp);
+            runCommand(CmdHelp);
         break;
     default:
         break;
@@ -595,7 +595,7 @@ bool frmMain::Unload()
     return true;
 }
 
-void frmMain::EndWithoutDialogs()
+void frmMain::endWithoutDialogs()
 {
     if (m_unloaded)
         return;

@@ -63,14 +63,14 @@ public:
     // window stores (the answer, then the remembered places), without any
     // message or question, and the instance is released. Once; a closed
     // window does nothing.
-    void EndWithoutDialogs();
+    void endWithoutDialogs();
     void UpdateButtons();
     void UpdateStatus();
     // A command by its button index, as the button bar, the keys, the
     // command menu and the photo frame run it: never inside another.
-    void RunCommand(int index);
+    void runCommand(int index);
     void ShowCommandMenu();
-    void AutoSaveTick();
+    void autoSaveTick();
     void ActivateMainWindow();
 
     bool BookIsOpen() const { return m_bookIsOpen; }

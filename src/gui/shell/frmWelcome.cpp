@@ -6,10 +6,10 @@ frmWelcome::frmWelcome(QWidget *owner)
     : frmDocument(QStringLiteral("Willkommen"), QStringLiteral("&Jetzt starten"), 11715, 6870, owner)
 {
     setObjectName(QStringLiteral("frmWelcome"));
-    LoadDocument(QStringLiteral("welcome.rtf"));
+    loadDocument(QStringLiteral("welcome.rtf"));
 }
 
-void frmWelcome::ShowWelcome()
+void frmWelcome::showWelcome()
 {
     frmWelcome window;
     CenterWindow(&window, nullptr);

@@ -10,5 +10,5 @@ public:
     explicit frmWelcome(QWidget *owner = nullptr);
 
     // Loaded, centred on the desktop and shown modally.
-    static void ShowWelcome();
+    static void showWelcome();
 };

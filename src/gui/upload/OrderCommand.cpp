@@ -36,7 +36,7 @@ void OrderBook(QWidget *mainWindow, cBook &book, const RenderForOrder &render)
         ShowMessage(MessageWithDetail(132, error), {MessageIcon::Critical}, QString(), mainWindow);
         return;
     }
-    if (document->PageCount() > MaxOrderPages) {
+    if (document->pageCount() > MaxOrderPages) {
         ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxOrderPages)), {MessageIcon::Exclamation}, QString(), mainWindow);
         return;
     }

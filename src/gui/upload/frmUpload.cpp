@@ -64,7 +64,7 @@ void frmUpload::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_ran)
-        QTimer::singleShot(0, this, &frmUpload::RunSequence);
+        QTimer::singleShot(0, this, &frmUpload::runSequence);
 }
 
 // The window has no close box and Esc does nothing: it ends only when its
@@ -81,13 +81,13 @@ void frmUpload::reject()
         QDialog::reject();
 }
 
-void frmUpload::ShowStatus(const QString &text)
+void frmUpload::showStatus(const QString &text)
 {
     m_status->setText(text);
     m_status->repaint();
 }
 
-void frmUpload::RunSequence()
+void frmUpload::runSequence()
 {
     if (m_ran)
         return;
@@ -96,21 +96,21 @@ void frmUpload::RunSequence()
     m_beta = Dos::FileExists(Global::AppPath + QStringLiteral("beta.txt"));
     if (m_beta)
         setWindowTitle(QStringLiteral("BETA - BETA - BETA"));
-    if (!m_book || !m_document || !CheckAddress())
-        return EndSequence(0);
-    if (!PrepareFiles())
-        return EndSequence(0);
-    ShowStatus(FillPlaceholders(GetMessageText(127), QStringLiteral("0")));
+    if (!m_book || !m_document || !checkAddress())
+        return endSequence(0);
+    if (!prepareFiles())
+        return endSequence(0);
+    showStatus(FillPlaceholders(GetMessageText(127), QStringLiteral("0")));
     if (m_beta && ShowMessage(QStringLiteral("BETA: Sollen die Dateien jetzt testweise auf den Server übertragen werden?"),
                             {MessageIcon::None, MessageButtons::YesNo, true}, QString(), this)
                     != MessageAnswer::Yes)
-        return EndSequence(1);
+        return endSequence(1);
     Transfer();
 }
 
-bool frmUpload::CheckAddress()
+bool frmUpload::checkAddress()
 {
-    ShowStatus(GetMessageText(121));
+    showStatus(GetMessageText(121));
     if (!EmailAddressCheck::isValid(m_address)
         && ShowMessage(GetMessageText(122), {MessageIcon::Exclamation, MessageButtons::OkCancel, true}, QString(), this) != MessageAnswer::Ok)
         return false;
@@ -119,9 +119,9 @@ bool frmUpload::CheckAddress()
     return true;
 }
 
-bool frmUpload::PrepareFiles()
+bool frmUpload::prepareFiles()
 {
-    ShowStatus(GetMessageText(125));
+    showStatus(GetMessageText(125));
     QString folder = Global::BookPath;
     if (m_beta) {
         folder = Dialogs::GetExistingDirectory(this, QString(), QString());
@@ -130,42 +130,42 @@ bool frmUpload::PrepareFiles()
         folder = Dos::AddBackslash(folder);
     }
     SetHourglass(true);
-    const int ok = m_package.Prepare(*m_book, *m_document, folder, m_address, m_coverStyle);
+    const int ok = m_package.prepare(*m_book, *m_document, folder, m_address, m_coverStyle);
     SetHourglass(false);
     if (!ok)
-        ShowMessage(MessageWithDetail(m_package.FailedMessage(), m_package.LastError()), {MessageIcon::Critical}, QString(), this);
+        ShowMessage(MessageWithDetail(m_package.failedMessage(), m_package.LastError()), {MessageIcon::Critical}, QString(), this);
     return ok;
 }
 
 void frmUpload::Transfer()
 {
-    m_reference = UploadTransfer::NewReferenceNumber();
+    m_reference = UploadTransfer::newReferenceNumber();
     m_transfer = new UploadTransfer(this);
     if (m_inactivityTimeout > 0)
         m_transfer->setInactivityTimeout(m_inactivityTimeout);
     connect(m_transfer, &UploadTransfer::progress, this, [this](int percent) {
-        ShowStatus(FillPlaceholders(GetMessageText(127), QString::number(percent)));
+        showStatus(FillPlaceholders(GetMessageText(127), QString::number(percent)));
     });
-    QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), m_package.BookFile()}};
-    if (!m_package.CoverFile().isEmpty())
-        parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), m_package.CoverFile()};
+    QList<UploadTransfer::FilePart> parts{{QStringLiteral("book"), m_package.bookFile()}};
+    if (!m_package.coverFile().isEmpty())
+        parts << UploadTransfer::FilePart{QStringLiteral("coverimage"), m_package.coverFile()};
     parts << UploadTransfer::FilePart{QStringLiteral("info"), m_package.InfoFile()};
-    m_transfer->start(UploadTransfer::UploadAddress(m_publisher.UploadServer, m_reference), parts);
+    m_transfer->start(UploadTransfer::uploadAddress(m_publisher.UploadServer, m_reference), parts);
     const UploadTransfer::Outcome outcome = m_transfer->waitForFinished();
 
     if (outcome == UploadTransfer::Cancelled)
-        return EndSequence(2);
+        return endSequence(2);
     if (outcome != UploadTransfer::Done) {
         ShowMessage(FillPlaceholders(GetMessageText(129), m_transfer->errorText(), m_reference), {MessageIcon::Critical},
                     QString(), this);
-        return EndSequence(0);
+        return endSequence(0);
     }
     const QString page = m_transfer->orderPage();
     // An address the browser should not be sent to is treated as none: the
     // book is on the server and the mail will follow.
-    if (page.isEmpty() || !UploadTransfer::IsOpenableOrderPage(page)) {
+    if (page.isEmpty() || !UploadTransfer::isOpenableOrderPage(page)) {
         ShowMessage(GetMessageText(128), {MessageIcon::Information}, QString(), this);
-        return EndSequence(1);
+        return endSequence(1);
     }
     frmFinal final(m_publisher, this);
     final.adjustSize();
@@ -176,15 +176,15 @@ void frmUpload::Transfer()
         OpenUrl(page);
         SetHourglass(false);
     }
-    EndSequence(1);
+    endSequence(1);
 }
 
-void frmUpload::EndSequence(int result)
+void frmUpload::endSequence(int result)
 {
     m_result = result;
     // A test upload leaves its files in the chosen folder for a look.
     if (!m_beta)
-        m_package.RemoveFiles();
+        m_package.removeFiles();
     m_ending = true;
     // Closed from the event loop, as the window was opened from it.
     QTimer::singleShot(10, this, [this] { done(m_result); });

@@ -34,12 +34,12 @@ protected:
     void reject() override;
 
 private:
-    void RunSequence();
-    bool CheckAddress();
-    bool PrepareFiles();
+    void runSequence();
+    bool checkAddress();
+    bool prepareFiles();
     void Transfer();
-    void ShowStatus(const QString &text);
-    void EndSequence(int result);
+    void showStatus(const QString &text);
+    void endSequence(int result);
 
     cBook *m_book = nullptr;
     BookPdfExport *m_document = nullptr;
