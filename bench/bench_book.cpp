@@ -1,8 +1,8 @@
 // Opens and saves books of 112 and 10,000 questions with long answers and
 // sets the save against writing the same bytes once with one fsync.
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/Globals.h"
+#include "core/book/cBook.h"
 
 #include <QCoreApplication>
 #include <QDir>

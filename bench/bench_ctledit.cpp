@@ -2,10 +2,10 @@
 // the caret, the scroll bar rule, the widget's own work) with short and long
 // answers, and Init and GetText of a long one. Run with
 // QT_QPA_PLATFORM=offscreen.
-#include "core/book/cContent.h"
 #include "core/base/FontSubstitutes.h"
-#include "gui/controls/ctlEdit.h"
+#include "core/book/cContent.h"
 #include "gui/controls/RichTextEdit.h"
+#include "gui/controls/ctlEdit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,14 +8,14 @@
 // With --keep the generated book folder is written to FOLDER and kept, so
 // that the same content can be fed to other tools.
 #include "core/base/Dos.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Globals.h"
 #include "core/book/TextCoder.h"
 #include "core/book/cBook.h"
-#include "core/base/FontSubstitutes.h"
 #include "core/render/RenderedBook.h"
 #include "core/richtext/PageLayout.h"
 #include "core/richtext/RichTextDocument.h"
 #include "core/rtf/RichTextTypes.h"
-#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "core/book/BookFiles.h"
 #include "core/base/Dos.h"
+#include "core/base/Globals.h"
+#include "core/book/BookFiles.h"
 #include "core/book/TextCoder.h"
 #include "core/book/cBook.h"
-#include "core/base/Globals.h"
 
 #include "TestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "core/book/BookCreation.h"
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/Globals.h"
+#include "core/book/BookCreation.h"
+#include "core/book/cBook.h"
 
 #include <QDir>
 #include <QFile>

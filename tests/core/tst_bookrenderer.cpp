@@ -4,14 +4,14 @@
 
 #include "TestSupport.h"
 
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Globals.h"
 #include "core/book/TextCoder.h"
 #include "core/book/cBook.h"
-#include "core/base/FontSubstitutes.h"
 #include "core/render/BookRenderer.h"
 #include "core/render/RenderedBook.h"
 #include "core/richtext/PageLayout.h"
 #include "core/richtext/RichTextDocument.h"
-#include "core/base/Globals.h"
 
 #include <QDir>
 #include <QFile>

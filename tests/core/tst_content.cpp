@@ -1,9 +1,9 @@
 #include "core/base/Dos.h"
-#include "core/richtext/RichTextDocument.h"
-#include "core/book/cBook.h"
-#include "core/render/BookFonts.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
+#include "core/book/cBook.h"
+#include "core/render/BookFonts.h"
+#include "core/richtext/RichTextDocument.h"
 #include "core/upload/PublisherConfig.h"
 
 #include "TestSupport.h"

@@ -1,5 +1,5 @@
-#include "core/book/cBook.h"
 #include "core/base/Globals.h"
+#include "core/book/cBook.h"
 
 #include "TestSupport.h"
 

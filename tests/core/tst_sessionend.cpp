@@ -1,9 +1,9 @@
-#include "core/book/cBook.h"
-#include "core/book/cContent.h"
 #include "core/base/Dos.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
 #include "core/base/SessionEnd.h"
+#include "core/book/cBook.h"
+#include "core/book/cContent.h"
 
 #include "TestSupport.h"
 

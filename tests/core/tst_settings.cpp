@@ -1,5 +1,5 @@
-#include "core/base/Dos.h"
 #include "core/base/AppStart.h"
+#include "core/base/Dos.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
 #include "core/base/WindowRect.h"

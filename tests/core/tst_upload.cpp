@@ -6,9 +6,9 @@
 #include "TestSupport.h"
 #include "UploadTestServer.h"
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
+#include "core/book/cBook.h"
 
 #include <QDir>
 #include <QProcess>

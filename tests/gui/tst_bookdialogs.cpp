@@ -1,14 +1,14 @@
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
-#include "gui/book/BookChoice.h"
+#include "core/base/FontSubstitutes.h"
+#include "core/base/Globals.h"
 #include "core/book/cBook.h"
+#include "gui/base/MessageBox.h"
+#include "gui/book/BookChoice.h"
 #include "gui/book/frmBookNew.h"
 #include "gui/book/frmBookSelect.h"
 #include "gui/book/frmList.h"
-#include "core/base/FontSubstitutes.h"
-#include "core/base/Globals.h"
-#include "gui/base/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/base/FontSubstitutes.h"
-#include "gui/controls/HoverButton.h"
 #include "core/base/Twips.h"
+#include "gui/controls/HoverButton.h"
 #include "gui/controls/ctlButtonBar.h"
 
 #include <QLabel>

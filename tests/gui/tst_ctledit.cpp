@@ -1,8 +1,8 @@
-#include "core/book/cContent.h"
 #include "core/base/FontSubstitutes.h"
 #include "core/base/Twips.h"
-#include "gui/controls/ctlEdit.h"
+#include "core/book/cContent.h"
 #include "gui/controls/RichTextEdit.h"
+#include "gui/controls/ctlEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

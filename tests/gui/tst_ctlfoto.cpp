@@ -1,7 +1,7 @@
+#include "TestSupport.h"
 #include "core/base/Twips.h"
 #include "gui/controls/ctlBackground.h"
 #include "gui/controls/ctlFoto.h"
-#include "TestSupport.h"
 
 #include <QPainter>
 #include <QSignalSpy>

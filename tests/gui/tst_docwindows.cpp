@@ -1,12 +1,12 @@
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
-#include "core/base/Twips.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
+#include "core/base/Twips.h"
+#include "gui/controls/RichTextEdit.h"
 #include "gui/shell/frmHelp.h"
 #include "gui/shell/frmWelcome.h"
-#include "gui/controls/RichTextEdit.h"
 
 #include <QApplication>
 #include <QDesktopServices>

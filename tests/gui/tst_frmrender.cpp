@@ -4,19 +4,19 @@
 
 #include "TestSupport.h"
 
-#include "core/book/TextCoder.h"
-#include "core/book/cBook.h"
 #include "core/base/FontSubstitutes.h"
-#include "core/base/Twips.h"
-#include "gui/render/PreviewCommand.h"
-#include "gui/render/frmRender.h"
-#include "gui/controls/PageView.h"
-#include "core/richtext/RichTextDocument.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
-#include "gui/base/MessageBox.h"
 #include "core/base/StrRes.h"
+#include "core/base/Twips.h"
+#include "core/book/TextCoder.h"
+#include "core/book/cBook.h"
+#include "core/richtext/RichTextDocument.h"
+#include "gui/base/MessageBox.h"
 #include "gui/base/WindowPlacement.h"
+#include "gui/controls/PageView.h"
+#include "gui/render/PreviewCommand.h"
+#include "gui/render/frmRender.h"
 
 #include <QComboBox>
 #include <QDir>

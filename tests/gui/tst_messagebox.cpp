@@ -1,8 +1,8 @@
 #include "ModalDriver.h"
 #include "core/base/Globals.h"
+#include "core/base/Twips.h"
 #include "gui/base/MessageBox.h"
 #include "gui/base/WindowPlacement.h"
-#include "core/base/Twips.h"
 
 #include <QApplication>
 #include <QMessageBox>

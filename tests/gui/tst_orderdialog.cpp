@@ -1,5 +1,5 @@
-#include "gui/upload/OrderCommand.h"
 #include "core/upload/PublisherConfig.h"
+#include "gui/upload/OrderCommand.h"
 #include "gui/upload/StepNumber.h"
 #include "gui/upload/frmPrint.h"
 
@@ -7,10 +7,10 @@
 #include "TestSupport.h"
 #include "UploadTestServer.h"
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/FontSubstitutes.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
+#include "core/book/cBook.h"
 #include "gui/base/MessageBox.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "ModalDriver.h"
 #include "TestSupport.h"
 
-#include "gui/controls/ctlButtonBar.h"
 #include "core/base/FontSubstitutes.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
 #include "gui/base/MessageBox.h"
+#include "gui/controls/ctlButtonBar.h"
 #include "gui/shell/StartRoutine.h"
 #include "gui/shell/frmMain.h"
 

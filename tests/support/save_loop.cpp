@@ -1,8 +1,8 @@
 // Saves a book again and again, each time with a new answer, so that a test
 // can kill it at any instant. Prints each version number after it is saved.
-#include "core/book/cBook.h"
 #include "core/base/Dos.h"
 #include "core/base/Globals.h"
+#include "core/book/cBook.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "ToolCommand.h"
 
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/Globals.h"
+#include "core/book/cBook.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #include "ToolCommand.h"
 
 #include "core/base/Dos.h"
+#include "core/base/StrRes.h"
 #include "core/photos/PhotoLoader.h"
 #include "core/photos/PhotoStore.h"
-#include "core/base/StrRes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "ToolCommand.h"
 
-#include "core/book/BookCreation.h"
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/Globals.h"
 #include "core/base/StrRes.h"
+#include "core/book/BookCreation.h"
+#include "core/book/cBook.h"
 
 #include <QDir>
 

@@ -1,11 +1,11 @@
 #include "ToolCommand.h"
 
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/FontSubstitutes.h"
-#include "core/render/RenderedBook.h"
 #include "core/base/Globals.h"
 #include "core/base/StrRes.h"
+#include "core/book/cBook.h"
+#include "core/render/RenderedBook.h"
 #include "core/upload/EmailAddressCheck.h"
 #include "core/upload/PublisherConfig.h"
 #include "core/upload/UploadPackage.h"

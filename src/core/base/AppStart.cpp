@@ -1,9 +1,9 @@
 #include "AppStart.h"
 
+#include "Dos.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Utilities.h"
-#include "Dos.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "BookCreation.h"
 
-#include "core/base/Dos.h"
 #include "TextCoder.h"
 #include "cBook.h"
+#include "core/base/Dos.h"
 
 namespace BookCreation {
 

@@ -1,7 +1,7 @@
 #include "cBook.h"
 
-#include "core/base/Dos.h"
 #include "TextCoder.h"
+#include "core/base/Dos.h"
 #include "core/base/StrRes.h"
 #include "core/base/Utilities.h"
 

@@ -1,9 +1,9 @@
 #include "CoverComposer.h"
 
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
-#include "core/base/Twips.h"
 #include "core/base/StrRes.h"
+#include "core/base/Twips.h"
+#include "core/book/cBook.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "PhotoStore.h"
 
 #include "PhotoLoader.h"
-#include "core/book/BookFiles.h"
-#include "core/base/Dos.h"
 #include "PreviewName.h"
+#include "core/base/Dos.h"
+#include "core/book/BookFiles.h"
 
 #include <QBuffer>
 #include <QImageWriter>

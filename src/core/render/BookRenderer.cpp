@@ -1,11 +1,11 @@
 #include "BookRenderer.h"
 
 #include "BookFonts.h"
-#include "core/book/BookFiles.h"
 #include "core/base/Dos.h"
+#include "core/base/StrRes.h"
+#include "core/book/BookFiles.h"
 #include "core/book/cBook.h"
 #include "core/richtext/RichTextDocument.h"
-#include "core/base/StrRes.h"
 
 #include <cmath>
 

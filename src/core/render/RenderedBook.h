@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BookRenderer.h"
 #include "BookPdfExport.h"
+#include "BookRenderer.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "RtfReader.h"
 
-#include "core/base/Dos.h"
 #include "RtfParser.h"
+#include "core/base/Dos.h"
 
 RtfReader::RtfReader() = default;
 RtfReader::~RtfReader() = default;

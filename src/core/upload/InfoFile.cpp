@@ -1,8 +1,8 @@
 #include "InfoFile.h"
 
+#include "core/base/StrRes.h"
 #include "core/book/TextCoder.h"
 #include "core/book/cBook.h"
-#include "core/base/StrRes.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "UploadPackage.h"
 
 #include "InfoFile.h"
-#include "core/book/BookFiles.h"
 #include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/base/Globals.h"
 #include "core/base/Utilities.h"
+#include "core/book/BookFiles.h"
+#include "core/book/cBook.h"
 
 #include <QFileInfo>
 

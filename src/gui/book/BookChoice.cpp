@@ -1,12 +1,12 @@
 #include "BookChoice.h"
 
 #include "core/base/Globals.h"
+#include "core/base/StrRes.h"
 #include "core/book/BookCreation.h"
 #include "frmBookNew.h"
 #include "frmBookSelect.h"
 #include "gui/base/GuiUtilities.h"
 #include "gui/base/MessageBox.h"
-#include "core/base/StrRes.h"
 #include "gui/base/WindowPlacement.h"
 
 bool CreateBook(QString &folder, QWidget *owner)

@@ -1,9 +1,9 @@
 #include "frmBookNew.h"
 
-#include "core/book/BookCreation.h"
-#include "gui/base/DialogFonts.h"
-#include "core/book/cBook.h"
 #include "core/base/Twips.h"
+#include "core/book/BookCreation.h"
+#include "core/book/cBook.h"
+#include "gui/base/DialogFonts.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "frmBookSelect.h"
 
+#include "core/base/Globals.h"
+#include "core/base/Twips.h"
 #include "core/book/BookCreation.h"
 #include "gui/base/DialogFonts.h"
-#include "core/base/Twips.h"
-#include "core/base/Globals.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "frmList.h"
 
-#include "gui/base/DialogFonts.h"
+#include "core/base/Twips.h"
 #include "core/book/BookFiles.h"
 #include "core/book/cBook.h"
-#include "core/base/Twips.h"
 #include "gui/base/BitmapRes.h"
+#include "gui/base/DialogFonts.h"
 #include "gui/base/WindowPlacement.h"
 
 #include <QHeaderView>

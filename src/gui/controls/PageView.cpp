@@ -1,10 +1,10 @@
 #include "PageView.h"
 
+#include "core/base/Twips.h"
 #include "core/richtext/LayoutUnits.h"
 #include "core/richtext/PageLayout.h"
 #include "core/richtext/PagePainter.h"
 #include "core/richtext/RichTextDocument.h"
-#include "core/base/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>

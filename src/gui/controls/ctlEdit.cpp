@@ -1,9 +1,9 @@
 #include "ctlEdit.h"
 
+#include "RichTextEdit.h"
 #include "core/base/FontSubstitutes.h"
 #include "core/base/Twips.h"
 #include "core/book/cContent.h"
-#include "RichTextEdit.h"
 #include "gui/base/GuiUtilities.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "ctlFoto.h"
 
+#include "core/base/Dos.h"
+#include "core/base/Twips.h"
 #include "core/photos/PhotoFrameLayout.h"
 #include "core/photos/PreviewName.h"
-#include "core/base/Twips.h"
-#include "core/base/Dos.h"
 
 #include <QImageReader>
 #include <QMouseEvent>

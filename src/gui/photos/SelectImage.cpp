@@ -1,12 +1,12 @@
 #include "SelectImage.h"
 
-#include "frmGetImage.h"
 #include "core/base/Dos.h"
 #include "core/base/Globals.h"
-#include "gui/base/GuiUtilities.h"
 #include "core/base/IniFile.h"
-#include "gui/base/MessageBox.h"
 #include "core/base/StrRes.h"
+#include "frmGetImage.h"
+#include "gui/base/GuiUtilities.h"
+#include "gui/base/MessageBox.h"
 #include "gui/base/WindowPlacement.h"
 
 #include <QDir>

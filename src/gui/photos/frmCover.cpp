@@ -1,17 +1,17 @@
 #include "frmCover.h"
 
+#include "SelectImage.h"
+#include "core/base/Dos.h"
+#include "core/base/Globals.h"
+#include "core/base/StrRes.h"
+#include "core/base/Twips.h"
+#include "core/book/BookFiles.h"
+#include "core/book/cBook.h"
 #include "core/photos/CoverComposer.h"
 #include "core/photos/PhotoLoader.h"
 #include "core/photos/PhotoStore.h"
-#include "SelectImage.h"
-#include "core/book/BookFiles.h"
-#include "core/base/Dos.h"
-#include "core/book/cBook.h"
 #include "core/photos/PreviewName.h"
-#include "core/base/Twips.h"
-#include "core/base/Globals.h"
 #include "gui/base/MessageBox.h"
-#include "core/base/StrRes.h"
 
 #include <QCloseEvent>
 #include <QFrame>

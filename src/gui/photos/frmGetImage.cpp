@@ -1,12 +1,12 @@
 #include "frmGetImage.h"
 
+#include "PhotoViewer.h"
+#include "core/base/StrRes.h"
+#include "core/base/Twips.h"
 #include "core/photos/PhotoLoader.h"
 #include "core/photos/PhotoStore.h"
-#include "PhotoViewer.h"
-#include "core/base/Twips.h"
 #include "gui/base/GuiUtilities.h"
 #include "gui/base/MessageBox.h"
-#include "core/base/StrRes.h"
 #include "gui/base/WindowPlacement.h"
 
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "PreviewCommand.h"
 
+#include "core/base/IniFile.h"
+#include "core/base/StrRes.h"
 #include "core/book/cBook.h"
 #include "frmRender.h"
 #include "gui/base/GuiUtilities.h"
-#include "core/base/IniFile.h"
 #include "gui/base/MessageBox.h"
-#include "core/base/StrRes.h"
 #include "gui/base/WindowPlacement.h"
 
 namespace PreviewCommand {

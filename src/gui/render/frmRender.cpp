@@ -1,11 +1,11 @@
 #include "frmRender.h"
 
-#include "gui/base/DialogFonts.h"
 #include "core/base/Twips.h"
-#include "gui/controls/PageView.h"
 #include "core/richtext/RichTextDocument.h"
+#include "gui/base/DialogFonts.h"
 #include "gui/base/GuiUtilities.h"
 #include "gui/base/WindowPlacement.h"
+#include "gui/controls/PageView.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "StartRoutine.h"
 
 #include "core/base/Globals.h"
-#include "gui/base/GuiUtilities.h"
 #include "core/base/IniFile.h"
 #include "core/base/InstanceGuard.h"
-#include "gui/base/MessageBox.h"
+#include "core/base/SessionEnd.h"
 #include "core/base/StrRes.h"
 #include "core/base/Utilities.h"
-#include "core/base/SessionEnd.h"
+#include "gui/base/GuiUtilities.h"
+#include "gui/base/MessageBox.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

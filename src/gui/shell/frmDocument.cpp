@@ -1,12 +1,12 @@
 #include "frmDocument.h"
 
-#include "core/base/Globals.h"
-#include "gui/base/GuiUtilities.h"
-#include "core/base/Utilities.h"
 #include "core/base/Dos.h"
+#include "core/base/Globals.h"
 #include "core/base/Twips.h"
-#include "gui/controls/RichTextEdit.h"
+#include "core/base/Utilities.h"
 #include "core/rtf/RtfReader.h"
+#include "gui/base/GuiUtilities.h"
+#include "gui/controls/RichTextEdit.h"
 
 #include <QFrame>
 #include <QPushButton>

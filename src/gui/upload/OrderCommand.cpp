@@ -1,11 +1,11 @@
 #include "OrderCommand.h"
 
-#include "frmPrint.h"
+#include "core/base/StrRes.h"
 #include "core/book/BookFiles.h"
 #include "core/book/cBook.h"
+#include "frmPrint.h"
 #include "gui/base/GuiUtilities.h"
 #include "gui/base/MessageBox.h"
-#include "core/base/StrRes.h"
 #include "gui/base/WindowPlacement.h"
 
 namespace {

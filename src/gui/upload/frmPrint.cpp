@@ -1,15 +1,15 @@
 #include "frmPrint.h"
 
-#include "core/base/Globals.h"
-#include "core/upload/PublisherConfig.h"
 #include "StepNumber.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "core/base/StrRes.h"
+#include "core/base/Utilities.h"
+#include "core/upload/PublisherConfig.h"
 #include "frmUpload.h"
 #include "gui/base/BitmapRes.h"
 #include "gui/base/GuiUtilities.h"
-#include "core/base/IniFile.h"
 #include "gui/base/MessageBox.h"
-#include "core/base/StrRes.h"
-#include "core/base/Utilities.h"
 #include "gui/base/WindowPlacement.h"
 
 #include <QFrame>

@@ -1,17 +1,17 @@
 #include "frmUpload.h"
 
+#include "core/base/Dos.h"
+#include "core/base/Globals.h"
+#include "core/base/IniFile.h"
+#include "core/base/StrRes.h"
+#include "core/base/Twips.h"
+#include "core/base/Utilities.h"
 #include "core/upload/EmailAddressCheck.h"
 #include "core/upload/UploadTransfer.h"
 #include "frmFinal.h"
-#include "core/base/Dos.h"
-#include "core/base/Globals.h"
 #include "gui/base/GuiUtilities.h"
-#include "core/base/IniFile.h"
 #include "gui/base/MessageBox.h"
-#include "core/base/StrRes.h"
-#include "core/base/Utilities.h"
 #include "gui/base/WindowPlacement.h"
-#include "core/base/Twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>
