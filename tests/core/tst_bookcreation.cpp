@@ -69,7 +69,7 @@ private slots:
     void createCopiesTemplateAndFillsName()
     {
         QString folder, error;
-        QCOMPARE(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("  Anna & <Li>  "), folder, error), 1);
+        QVERIFY(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("  Anna & <Li>  "), folder, error));
         QCOMPARE(folder, Global::BooksPath + QStringLiteral("Oma Anna & Li/"));
         QVERIFY(QFile::exists(folder + QStringLiteral("template.rtf")));
         QVERIFY(QFile::exists(folder + QStringLiteral("background.bmp")));
@@ -88,14 +88,14 @@ private slots:
         QCOMPARE(book.Caption(), QStringLiteral("Oma Anna & <Li>, kvendo"));
 
         QString second;
-        QCOMPARE(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("Anna & <Li>"), second, error), 1);
+        QVERIFY(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("Anna & <Li>"), second, error));
         QCOMPARE(second, Global::BooksPath + QStringLiteral("Oma Anna & Li - 2/"));
     }
 
     void nameLeftAloneUnlessElementIsExact()
     {
         QString folder, error;
-        QCOMPARE(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 2, QStringLiteral("Karl"), folder, error), 1);
+        QVERIFY(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 2, QStringLiteral("Karl"), folder, error));
         QCOMPARE(read(folder + QStringLiteral("content.xml")), read(templates() + QStringLiteral("Opa/content.xml")));
         QCOMPARE(FillFirstName("<name></name><name></name>", QStringLiteral("Jo")), QByteArray("<name>Jo</name><name>Jo</name>"));
         QCOMPARE(FillFirstName("<Name></Name>", QStringLiteral("Jo")), QByteArray("<Name></Name>"));
@@ -104,7 +104,7 @@ private slots:
     void emptyNameKeepsTemplate()
     {
         QString folder, error;
-        QCOMPARE(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QString(), folder, error), 1);
+        QVERIFY(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QString(), folder, error));
         QCOMPARE(folder, Global::BooksPath + QStringLiteral("Oma/"));
         QCOMPARE(read(folder + QStringLiteral("content.xml")), read(templates() + QStringLiteral("Oma/content.xml")));
     }
@@ -112,7 +112,7 @@ private slots:
     void failures()
     {
         QString folder, error;
-        QCOMPARE(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 6, QStringLiteral("Anna"), folder, error), 0);
+        QVERIFY(!CreateBookFolder(Global::BooksPath, Global::TemplatePath, 6, QStringLiteral("Anna"), folder, error));
         QVERIFY(QDir(Global::BooksPath).isEmpty());
 
         // A books folder that is a file: the book folder cannot be made.
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Global::BooksPath = blocker.fileName() + QLatin1Char('/');
-        QCOMPARE(CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("Anna"), folder, error), 0);
+        QVERIFY(!CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("Anna"), folder, error));
         QCOMPARE(error, blocker.fileName() + QStringLiteral("/Oma Anna"));
         Global::BooksPath = saved;
     }

@@ -47,26 +47,26 @@ void writeFirstName(const QString &folder, const QString &firstName)
 
 }
 
-int CreateBookFolder(const QString &booksPath, const QString &templatePath, int style, const QString &firstName,
+bool CreateBookFolder(const QString &booksPath, const QString &templatePath, int style, const QString &firstName,
                      QString &folder, QString &lastError)
 {
     const QString typeWord = BookTypeName(style);
     if (typeWord.isEmpty()) {
         lastError = QStringLiteral("CreateBook: type %1").arg(style);
-        return 0;
+        return false;
     }
     const QString name = firstName.trimmed();
     folder = FreeBookFolder(booksPath, BookFolderName(typeWord, name));
     Dos::FolderCreate(folder);
     if (!Dos::FolderExists(folder)) {
         lastError = folder;
-        return 0;
+        return false;
     }
     folder = Dos::AddBackslash(folder);
     Dos::FolderCopyFiles(Dos::AddBackslash(templatePath) + typeWord + QLatin1Char('/'), folder, QStringLiteral("*.*"));
     if (!name.isEmpty())
         writeFirstName(folder, name);
-    return 1;
+    return true;
 }
 
 QStringList OtherBookNames(const QString &booksPath, const QString &openBookPath)

@@ -21,13 +21,14 @@ QString FreeBookFolder(const QString &booksPath, const QString &name);
 
 // Makes the book folder of a new book of type style (1 to 5) for firstName
 // in booksPath, copies templatePath's folder of that type into it and
-// writes the first name into the book file. Returns 1 with folder set (ending
-// in "/"), or 0 with lastError set; a folder that could not be made leaves
-// folder as the path that was tried. Only the folder itself is checked:
+// writes the first name into the book file. Returns true with folder set
+// (ending in "/"), or false with lastError set; a folder that could not be
+// made leaves folder as the path that was tried. Only the folder itself is
+// checked:
 // template files that cannot be copied or a name that cannot be filled in
 // leave the book as it is, which opening it reports.
-int CreateBookFolder(const QString &booksPath, const QString &templatePath, int style, const QString &firstName,
-                     QString &folder, QString &lastError);
+bool CreateBookFolder(const QString &booksPath, const QString &templatePath, int style, const QString &firstName,
+                      QString &folder, QString &lastError);
 
 // Puts the first name into the book file's empty "<name></name>" element.
 // Any other spelling of the element is left alone.
