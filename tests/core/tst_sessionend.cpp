@@ -1,5 +1,4 @@
 #include "core/base/Dos.h"
-#include "core/base/Globals.h"
 #include "core/base/IniFile.h"
 #include "core/base/SessionEnd.h"
 #include "core/book/cBook.h"
@@ -110,7 +109,6 @@ private slots:
         QCOMPARE(kvendo.exitStatus(), QProcess::NormalExit);
         QCOMPARE(kvendo.exitCode(), 0);
 
-        Global::BookPath = book;
         cBook saved;
         QCOMPARE(saved.BookOpen(book), 1);
         cContent *first = nullptr;

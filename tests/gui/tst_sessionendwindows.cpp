@@ -3,7 +3,6 @@
 
 #include "core/base/Dos.h"
 #include "core/base/FontSubstitutes.h"
-#include "core/base/Globals.h"
 #include "core/base/IniFile.h"
 #include "core/book/cBook.h"
 #include "core/book/cContent.h"
@@ -90,7 +89,6 @@ private slots:
         QVERIFY2(!closedByHand, "the signal did not end the program");
         QCOMPARE(modalSeen, QStringLiteral("QMessageBox"));
 
-        Global::BookPath = book;
         cBook saved;
         QCOMPARE(saved.BookOpen(book), 1);
         cContent *first = nullptr;

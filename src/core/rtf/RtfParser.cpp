@@ -373,7 +373,7 @@ bool Parser::destinationWord(Keyword keyword, const Token &token)
 {
     const int value = token.parameter;
     return documentWord(keyword, value) || headerTableWord(keyword, value) || shapeWord(keyword, value)
-        || fieldWord(keyword, value);
+        || fieldWord(keyword);
 }
 
 // The document's character set and the destinations of its body: footer,
@@ -573,7 +573,7 @@ bool Parser::shapeWord(Keyword keyword, int value)
 }
 
 // Fields: their instruction, their result and the page-number field.
-bool Parser::fieldWord(Keyword keyword, int value)
+bool Parser::fieldWord(Keyword keyword)
 {
     State &s = state();
     switch (keyword) {

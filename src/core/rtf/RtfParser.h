@@ -102,7 +102,7 @@ private:
     bool documentWord(Keyword keyword, int value);
     bool headerTableWord(Keyword keyword, int value);
     bool shapeWord(Keyword keyword, int value);
-    bool fieldWord(Keyword keyword, int value);
+    bool fieldWord(Keyword keyword);
     bool paragraphWord(Keyword keyword, int value, bool hasValue);
     bool characterWord(Keyword keyword, int value, bool hasValue);
     bool breakWord(Keyword keyword, int value);
