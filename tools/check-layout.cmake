@@ -2,8 +2,8 @@
 # no file under src/core includes a gui header, and inside each library a
 # subsystem folder includes only from folders above it on its ladder.
 # Run as: cmake -DSRC=<repo>/src -P tools/check-layout.cmake
-set(core_ladder base book photos rtf richtext render upload)
-set(gui_ladder base controls book photos shell render upload)
+set(core_ladder base book language photos backup rtf richtext render upload)
+set(gui_ladder base controls book photos shell backup render upload)
 
 set(failures "")
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/core/*.h ${SRC}/core/*.cpp ${SRC}/gui/*.h ${SRC}/gui/*.cpp)
