@@ -11,6 +11,11 @@ struct ToolCommand {
     QString name;
     QString usage;
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+    // One line for the command overview, and the full explanation (what it
+    // does, its arguments and options, what it prints) shown by
+    // "kvendo-tool COMMAND --help" and in the manual page.
+    QString summary = {};
+    QString description = {};
 };
 
 // Registers a sub-command at static-initialisation time; each command file
