@@ -1,6 +1,7 @@
 #include "core/base/FontSubstitutes.h"
 #include "core/book/cBook.h"
 #include "core/render/RenderedBook.h"
+#include "gui/backup/BackupCommands.h"
 #include "gui/controls/ctlButtonBar.h"
 #include "gui/photos/PhotoCommands.h"
 #include "gui/photos/SelectImage.h"
@@ -98,6 +99,10 @@ int main(int argc, char *argv[])
         const BookRenderer::StatusLine status = [&main](const QString &text) { main.ButtonBar()->StatusBar(text); };
         OrderBook(&main, *main.CurrentBook(), [status](cBook &book, QString &error) { return RenderBookForOrder(book, error, status); });
     };
+    commands.savePdf = &BackupCommands::SavePdf;
+    commands.backupBook = &BackupCommands::BackupBook;
+    commands.openBackup = [](QWidget *owner, QString &folder) { return BackupCommands::OpenBackup(owner, folder); };
+    commands.earlierVersion = &BackupCommands::EarlierVersion;
     StartRoutine::Windows windows = frmMain::startWindows(commands);
     if (qEnvironmentVariableIsSet("KVENDO_REPORT_SHOWN")) {
         auto load = windows.mainWindow;

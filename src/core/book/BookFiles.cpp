@@ -20,3 +20,12 @@ bool BookFilePath(const QString &bookFolder, const QString &name, QString &path)
     path = Dos::AddBackslash(bookFolder) + name;
     return true;
 }
+
+QString GetPreviewName(const QString &path)
+{
+    QString folder, fileName, baseName, extension;
+    Dos::SplitPath(path, folder, fileName, baseName, extension);
+    if (fileName.isEmpty())
+        return {};
+    return folder + baseName + QStringLiteral("-preview.jpg");
+}

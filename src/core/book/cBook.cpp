@@ -1,5 +1,6 @@
 #include "cBook.h"
 
+#include "BookVersions.h"
 #include "TextCoder.h"
 #include "core/base/Dos.h"
 #include "core/base/StrRes.h"
@@ -123,6 +124,13 @@ int cBook::BookOpen(const QString &folder)
         m_lastError = QStringLiteral("BookOpen") + lineBreak + FillPlaceholders(GetErrorText(4), path);
         return 0;
     }
+    return ContentRead(path);
+}
+
+int cBook::BookRead(const QString &path)
+{
+    ClearBook();
+    m_folder.clear();
     return ContentRead(path);
 }
 
@@ -274,6 +282,11 @@ int cBook::BookSave()
         Dos::FileDelete(temp);
         return 0;
     }
+    // The first save of a day keeps the file as it was. The answer matters
+    // more than that copy: a copy that cannot be made does not stop the save.
+    QString versionError;
+    if (!BookVersions::keepDailyCopy(m_folder, versionError))
+        qWarning("Kvendo: the earlier version could not be kept: %s", qPrintable(versionError));
     if (!Dos::FileReplace(m_folder + QStringLiteral("content.xml"), temp, false)) {
         m_lastError = Dos::DosLastError;
         return 0;

@@ -20,6 +20,9 @@ public:
     // BookOpen, also when reading fails.
     int BookOpen(const QString &folder);
     int BookSave();
+    // Reads a book file that is not an open book's (a kept earlier copy);
+    // such a book has no folder and BookSave refuses it.
+    int BookRead(const QString &path);
     // The folder given to BookOpen, ending in "/"; "" before the first.
     QString Folder() const { return m_folder; }
 
@@ -33,6 +36,8 @@ public:
     int ContentCount() const { return int(m_entries.size()); }
     int Style() const { return m_style; }
     QString Caption() const;
+    // The writer's first name as the book file holds it.
+    QString FirstName() const { return m_firstName; }
     QString CoverImage() const { return m_coverImage; }
     void SetCoverImage(const QString &name) { m_coverImage = name; }
     QString CoverName() const { return m_coverName; }

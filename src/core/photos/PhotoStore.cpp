@@ -4,6 +4,7 @@
 #include "PreviewName.h"
 #include "core/base/Dos.h"
 #include "core/book/BookFiles.h"
+#include "core/book/BookVersions.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -59,9 +60,13 @@ int PhotoStore::firstFreeNumber(const QString &bookPath, const QString &extensio
     // one: a PNG whose preview went missing would otherwise share its
     // number, and so its preview, with the next JPEG.
     const QString other = extension == QLatin1String("jpg") ? QStringLiteral("png") : QStringLiteral("jpg");
+    const QString versions = BookVersions::folder(bookPath);
+    const auto taken = [&](const QString &folder, int n) {
+        const QString photo = folder + photoName(n, extension);
+        return Dos::FileExists(photo) || Dos::FileExists(GetPreviewName(photo)) || Dos::FileExists(folder + photoName(n, other));
+    };
     for (int n = 1;; ++n) {
-        const QString photo = bookPath + photoName(n, extension);
-        if (!Dos::FileExists(photo) && !Dos::FileExists(GetPreviewName(photo)) && !Dos::FileExists(bookPath + photoName(n, other)))
+        if (!taken(bookPath, n) && !taken(versions, n))
             return n;
     }
 }
@@ -78,6 +83,18 @@ void PhotoStore::deletePhoto(const QString &bookPath, const QString &name)
         return;
     Dos::FileDelete(path);
     Dos::FileDelete(GetPreviewName(path));
+}
+
+bool PhotoStore::retirePhoto(const QString &bookPath, const QString &name, QString &error)
+{
+    if (!IsBareFileName(name))
+        return true;
+    const bool photo = BookVersions::retireFile(bookPath, name, error);
+    QString previewError;
+    const bool preview = BookVersions::retireFile(bookPath, GetPreviewName(name), previewError);
+    if (photo && !preview)
+        error = previewError;
+    return photo && preview;
 }
 
 int PhotoStore::writeFile(const QString &path, const QImage &image, const char *format, QString &error)

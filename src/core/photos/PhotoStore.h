@@ -23,11 +23,18 @@ public:
     static QSize fitSize(const QSize &size, int side);
     // "image-" and the number with at least three digits, a dot, the extension.
     static QString photoName(int number, const QString &extension);
-    // First number for which no photo (of either extension) and no preview exists.
+    // First number for which no photo (of either extension) and no preview
+    // exists, in the book folder or among its earlier versions: a kept photo
+    // comes back under its own name.
     static int firstFreeNumber(const QString &bookPath, const QString &extension);
     // Deletes a stored photo and its preview; names that are not bare file
     // names inside the folder are ignored.
     static void deletePhoto(const QString &bookPath, const QString &name);
+    // A photo the book no longer names: it goes with its preview into the
+    // book's earlier versions ("Versionen") instead of being deleted. False
+    // with error when a file stayed in the book folder; names that are not
+    // bare file names are ignored.
+    static bool retirePhoto(const QString &bookPath, const QString &name, QString &error);
     // Whether the photo oldName goes once the book names newName in its
     // place: only a bare file name (anything else is no photo of the book),
     // and not when the new photo is the same file or shares its preview.

@@ -26,14 +26,21 @@ bool RenderedBook::exportPdf(const QString &path, const Progress &progress, QStr
 {
     if (progress)
         progress(0);
-    m_doc->clearError();
-    if (!m_doc->save(path, RichText::RichTextDocument::Format::Pdf) || !m_doc->lastError().isEmpty()) {
-        error = m_doc->lastError();
+    if (!WriteBookPdf(*m_doc, path, error))
+        return false;
+    if (progress)
+        progress(100);
+    return true;
+}
+
+bool WriteBookPdf(RichText::RichTextDocument &doc, const QString &path, QString &error)
+{
+    doc.clearError();
+    if (!doc.save(path, RichText::RichTextDocument::Format::Pdf) || !doc.lastError().isEmpty()) {
+        error = doc.lastError();
         return false;
     }
     error.clear();
-    if (progress)
-        progress(100);
     return true;
 }
 

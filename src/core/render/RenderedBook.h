@@ -34,6 +34,11 @@ private:
     QString m_lastError;
 };
 
+// Writes a rendered book's document as the print-ready PDF, the very file an
+// order sends (the preview's "Als PDF speichern" uses it on its own
+// document). The file appears under its name only when complete.
+bool WriteBookPdf(RichText::RichTextDocument &doc, const QString &path, QString &error);
+
 // The renderer for the order command: the rendered book, or nullptr with
 // the reason (message 132's detail) in error.
 std::unique_ptr<BookPdfExport> RenderBookForOrder(cBook &book, QString &error,

@@ -131,6 +131,31 @@ QString GetExistingDirectory(QWidget *owner, const QString &title, const QString
     return QFileDialog::getExistingDirectory(owner, title, folder);
 }
 
+QString GetSaveFileName(QWidget *owner, const QString &title, const QString &suggestedPath, const QString &filter,
+                        const QString &defaultSuffix)
+{
+    if (responder()) {
+        Request r;
+        r.kind = Request::SaveFile;
+        r.text = title;
+        r.folder = suggestedPath;
+        r.filter = filter;
+        r.owner = owner;
+        return responder()(r).path;
+    }
+    // The dialog object rather than the static call: only it adds the suffix
+    // before asking about an existing file, so the question is about the
+    // file that is really written.
+    QFileDialog dialog(owner, title, suggestedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
 }
 
 QWidget *OwnerWindow()

@@ -34,12 +34,12 @@ MessageAnswer ShowMessage(const QString &text, MessageStyle style, const QString
 namespace Dialogs {
 
 struct Request {
-    enum Kind { Message, OpenFile, Folder };
+    enum Kind { Message, OpenFile, Folder, SaveFile };
     Kind kind = Message;
     QString text;   // message text, or the dialog's title
     int style = 0;  // message style flags
     QString title;  // message title as shown
-    QString folder; // start folder of a file or folder dialog
+    QString folder; // start folder of a file or folder dialog; the suggested file of a save dialog
     QString filter; // file dialog filter
     QWidget *owner = nullptr;
 };
@@ -55,6 +55,11 @@ void setResponder(Responder responder);
 
 QString GetOpenFileName(QWidget *owner, const QString &title, const QString &folder, const QString &filter);
 QString GetExistingDirectory(QWidget *owner, const QString &title, const QString &folder);
+// The file to save to, starting at suggestedPath (folder and name); a name
+// typed without an extension gets defaultSuffix. The dialog itself asks
+// before an existing file is replaced. "" when cancelled.
+QString GetSaveFileName(QWidget *owner, const QString &title, const QString &suggestedPath, const QString &filter,
+                        const QString &defaultSuffix);
 
 }
 

@@ -28,14 +28,16 @@ bool CreateBook(QString &folder, QWidget *owner)
     return true;
 }
 
-bool SelectBook(QString &folder, QWidget *owner)
+bool SelectBook(QString &folder, QWidget *owner, const OpenBackupFunction &openBackup, bool *restored)
 {
-    frmBookSelect dialog(owner);
+    frmBookSelect dialog(owner, openBackup);
     CenterWindow(&dialog, owner);
     SetHourglass(false);
     dialog.exec();
     if (dialog.Book().isEmpty())
         return false;
     folder = dialog.Book();
+    if (restored)
+        *restored = dialog.Restored();
     return true;
 }

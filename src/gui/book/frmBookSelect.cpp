@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmBookSelect::frmBookSelect(QWidget *owner)
+frmBookSelect::frmBookSelect(QWidget *owner, std::function<bool(QWidget *, QString &)> openBackup)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmBookSelect"));
@@ -42,6 +42,20 @@ frmBookSelect::frmBookSelect(QWidget *owner)
     connect(ok, &QPushButton::clicked, this, &frmBookSelect::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
+    if (openBackup) {
+        auto *restore = new QPushButton(QStringLiteral("Sicherung ö&ffnen…"), this);
+        restore->setObjectName(QStringLiteral("bt2"));
+        restore->setAutoDefault(false);
+        connect(restore, &QPushButton::clicked, this, [this, openBackup] {
+            QString folder;
+            if (!openBackup(this, folder))
+                return;
+            m_book = folder;
+            m_restored = true;
+            QDialog::accept();
+        });
+        buttons->addWidget(restore);
+    }
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

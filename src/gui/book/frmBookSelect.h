@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QListWidget;
 
 // "Buch auswählen": one of the other books in the books folder.
@@ -9,10 +11,14 @@ class frmBookSelect : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmBookSelect(QWidget *owner = nullptr);
+    // With openBackup the dialog offers "Sicherung öffnen…" too: a backup
+    // restored as a new book is the book chosen.
+    explicit frmBookSelect(QWidget *owner = nullptr, std::function<bool(QWidget *, QString &)> openBackup = {});
 
     // The chosen book folder ending in "/", or empty.
     QString Book() const { return m_book; }
+    // Whether Book() is a book just restored from a backup.
+    bool Restored() const { return m_restored; }
 
 private:
     void fillList();
@@ -20,4 +26,5 @@ private:
 
     QListWidget *m_list = nullptr;
     QString m_book;
+    bool m_restored = false;
 };

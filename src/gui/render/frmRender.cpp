@@ -4,6 +4,7 @@
 #include "core/richtext/RichTextDocument.h"
 #include "gui/base/DialogFonts.h"
 #include "gui/base/GuiUtilities.h"
+#include "gui/backup/BackupCommands.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/controls/PageView.h"
 
@@ -53,6 +54,17 @@ frmRender::frmRender(QWidget *owner)
     // Esc reaches reject(), which hides the window just as the button does.
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
+    // The very document on screen becomes the PDF.
+    m_savePdf = new QPushButton(QStringLiteral("Als &PDF speichern…"), this);
+    m_savePdf->setObjectName(QStringLiteral("btSavePdf"));
+    m_savePdf->setAutoDefault(false);
+    m_savePdf->resize(qMax(Twips::toPixelsX(CloseWidth), m_savePdf->sizeHint().width()), Twips::toPixelsY(CloseHeight));
+    m_savePdf->setEnabled(false);
+    connect(m_savePdf, &QPushButton::clicked, this, [this] {
+        if (m_book)
+            BackupCommands::SaveRenderedPdf(this, *m_doc, *m_book, m_statusLine);
+    });
+
     m_view = new RichText::PageView(this);
     m_view->setDocument(m_doc.get());
     m_view->setObjectName(QStringLiteral("txt"));
@@ -62,7 +74,7 @@ frmRender::frmRender(QWidget *owner)
     m_zoom->setCurrentIndex(DefaultZoomIndex);
     zoomChosen(DefaultZoomIndex);
 
-    setMinimumSize(Twips::toPixelsX(CloseWidth + 1875 + 2 * CloseRightGap), Twips::toPixelsY(ViewTop + 1500));
+    setMinimumSize(Twips::toPixelsX(CloseWidth + 1875 + 3 * CloseRightGap) + m_savePdf->width(), Twips::toPixelsY(ViewTop + 1500));
     resize(Twips::toPixelsX(11400), Twips::toPixelsY(9000));
 }
 
@@ -76,6 +88,8 @@ int frmRender::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_lastError = renderer.LastError();
     m_bookmarkPage = renderer.BookmarkPage();
     m_scrollPosition = result ? renderer.scrollPosition() : -1;
+    m_book = result ? &book : nullptr;
+    m_savePdf->setEnabled(result);
     // The document was replaced wholesale; the view starts from it afresh.
     m_view->setDocument(m_doc.get());
     applyScroll();
@@ -118,6 +132,7 @@ void frmRender::resizeEvent(QResizeEvent *event)
     const int top = Twips::toPixelsY(ViewTop);
     m_view->setGeometry(0, top, width(), qMax(0, height() - top));
     m_close->move(width() - Twips::toPixelsX(CloseRightGap) - m_close->width(), Twips::toPixelsY(CloseTop));
+    m_savePdf->move(m_close->x() - Twips::toPixelsX(CloseRightGap) - m_savePdf->width(), Twips::toPixelsY(CloseTop));
 }
 
 void frmRender::showEvent(QShowEvent *event)

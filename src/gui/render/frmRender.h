@@ -56,6 +56,8 @@ private:
     QLabel *m_label = nullptr;
     QComboBox *m_zoom = nullptr;
     QPushButton *m_close = nullptr;
+    QPushButton *m_savePdf = nullptr;
+    cBook *m_book = nullptr; // the book rendered, for the PDF's suggested name
     RichText::PageView *m_view = nullptr;
     BookRenderer::StatusLine m_statusLine;
     QString m_lastError;

@@ -127,9 +127,14 @@ StartRoutine::Windows frmMain::startWindows(const Commands &commands)
         QString folder;
         return CreateBook(folder, nullptr) ? folder : QString();
     };
-    windows.bookDialogs.selectBook = [] {
+    windows.bookDialogs.selectBook = [openBackup = commands.openBackup] {
         QString folder;
-        return SelectBook(folder, nullptr) ? folder : QString();
+        bool restored = false;
+        if (!SelectBook(folder, nullptr, openBackup, &restored))
+            return QString();
+        if (restored)
+            ++Global::BookCount;
+        return folder;
     };
     windows.showWelcome = &frmWelcome::showWelcome;
     windows.mainWindow = [commands](InstanceGuard &guard) -> QWidget * {
@@ -374,9 +379,10 @@ void frmMain::EditPhoto()
         if (item == 2) {
             m_book->SetImage(m_currentIndex, QString());
             m_foto->Clear();
-            // The files go only once the book no longer names them on disk.
+            // The files go only once the book no longer names them on disk,
+            // and only as far as the earlier versions.
             if (SaveAnswer(true))
-                PhotoStore::deletePhoto(Global::BookPath, oldImage);
+                retirePhoto(oldImage);
             return;
         }
         if (item != 1)
@@ -390,7 +396,16 @@ void frmMain::EditPhoto()
     m_book->SetImage(m_currentIndex, newImage);
     showPicture(newImage);
     if (SaveAnswer(true) && PhotoStore::replacedPhotoGoes(oldImage, newImage))
-        PhotoStore::deletePhoto(Global::BookPath, oldImage);
+        retirePhoto(oldImage);
+}
+
+void frmMain::retirePhoto(const QString &name)
+{
+    // A photo that could not be moved stays in the book folder: nothing is
+    // lost, so the user is not troubled with it.
+    QString error;
+    if (!PhotoStore::retirePhoto(Global::BookPath, name, error))
+        qWarning("Kvendo: a replaced photo stays in the book folder: %s", qPrintable(error));
 }
 
 void frmMain::fotoClicked()
@@ -408,7 +423,7 @@ void frmMain::EditCover()
         return;
     // The replaced photo goes only once the book on disk no longer names it.
     if (SaveAnswer(true) && PhotoStore::replacedPhotoGoes(oldImage, m_book->CoverImage()))
-        PhotoStore::deletePhoto(Global::BookPath, oldImage);
+        retirePhoto(oldImage);
 }
 
 void frmMain::ShowPreview()
@@ -454,12 +469,45 @@ void frmMain::NewBook()
 void frmMain::ChangeBook()
 {
     QString folder;
-    if (!SelectBook(folder, this))
+    bool restored = false;
+    if (!SelectBook(folder, this, m_commands.openBackup, &restored))
         return;
+    if (restored) {
+        ++Global::BookCount;
+        m_buttonBar->ButtonVisible(CmdChangeBook, Global::BookCount > 1);
+    }
     if (!SaveAnswer(false))
         return;
     Global::BookPath = folder;
     LoadBook(false);
+}
+
+void frmMain::OpenBackup()
+{
+    QString folder;
+    if (!m_commands.openBackup || !m_commands.openBackup(this, folder))
+        return;
+    // As with a new book: the restored one waits in the list when the
+    // answer on screen could not be written.
+    const bool saved = SaveAnswer(false);
+    ++Global::BookCount;
+    m_buttonBar->ButtonVisible(CmdChangeBook, Global::BookCount > 1);
+    if (!saved)
+        return;
+    Global::BookPath = folder;
+    LoadBook(false);
+}
+
+void frmMain::runMenuCommand(const std::function<void()> &command)
+{
+    if (!m_buttonBar->Enabled())
+        return;
+    m_buttonBar->Enabled(false);
+    command();
+    UpdateButtons();
+    UpdateStatus();
+    SetHourglass(false);
+    m_buttonBar->Enabled(true);
 }
 
 void frmMain::Help()
@@ -478,26 +526,61 @@ void frmMain::ShowCommandMenu()
     struct Entry {
         int number;
         const char16_t *caption;
-        int command; // -1: separator
+        int command; // -1: separator; from MenuSavePdf on: a command without a button
     };
+    enum MenuOnly { MenuSavePdf = 100, MenuBackup, MenuOpenBackup, MenuEarlierVersion };
     static constexpr Entry entries[] = {
         {1, u"&Nächste Frage\tF3", CmdNext}, {2, u"&Vorherige Frage\tF2", CmdPrevious}, {3, u"&Alle Fragen", CmdList},
         {4, nullptr, -1}, {5, u"&Foto hinzufügen", CmdPhoto}, {6, u"&Cover bearbeiten", CmdCover},
         {7, nullptr, -1}, {8, u"&Druckvorschau", CmdPreview}, {9, u"&Buch drucken", CmdOrder},
+        {40, u"Als &PDF speichern…", MenuSavePdf},
         {10, nullptr, -1}, {11, u"Ne&ues Buch", CmdNewBook}, {12, u"Buch &wechseln", CmdChangeBook},
+        {41, nullptr, -1}, {42, u"Buch &sichern…", MenuBackup}, {43, u"Sicherung ö&ffnen…", MenuOpenBackup},
+        {44, u"F&rühere Fassung…", MenuEarlierVersion},
         {13, nullptr, -1}, {14, u"&Hilfe\tF1", CmdHelp}, {15, nullptr, -1}, {16, u"B&eenden", CmdClose},
+    };
+    const auto enabled = [this](int command) {
+        switch (command) {
+        case MenuSavePdf: return m_bookIsOpen && bool(m_commands.savePdf);
+        case MenuBackup: return m_bookIsOpen && bool(m_commands.backupBook);
+        case MenuOpenBackup: return bool(m_commands.openBackup);
+        // Also for a book whose file cannot be read: an earlier version may
+        // be what brings it back.
+        case MenuEarlierVersion: return !Global::BookPath.isEmpty() && bool(m_commands.earlierVersion);
+        default: return m_buttonBar->ButtonEnabled(command);
+        }
+    };
+    // A command without a button that the program did not wire is left out,
+    // and with it a separator that would then stand alone.
+    const auto wired = [this](int command) {
+        switch (command) {
+        case MenuSavePdf: return bool(m_commands.savePdf);
+        case MenuBackup: return bool(m_commands.backupBook);
+        case MenuOpenBackup: return bool(m_commands.openBackup);
+        case MenuEarlierVersion: return bool(m_commands.earlierVersion);
+        default: return true;
+        }
     };
     QList<MenuItem> items;
     for (const Entry &e : entries) {
-        if (e.command < 0)
-            items.append({e.number, QString(), false});
-        else
-            items.append({e.number, QString::fromUtf16(e.caption), m_buttonBar->ButtonEnabled(e.command)});
+        if (e.command < 0) {
+            if (!items.isEmpty() && !items.last().caption.isEmpty())
+                items.append({e.number, QString(), false});
+        } else if (wired(e.command)) {
+            items.append({e.number, QString::fromUtf16(e.caption), enabled(e.command)});
+        }
     }
     const int chosen = ShowPopupMenu(this, m_buttonBar->mapToGlobal(QPoint(0, 0)), items);
     for (const Entry &e : entries) {
-        if (e.number == chosen && e.command >= 0)
-            runCommand(e.command);
+        if (e.number != chosen || e.command < 0)
+            continue;
+        switch (e.command) {
+        case MenuSavePdf: runMenuCommand([this] { m_commands.savePdf(*this); }); break;
+        case MenuBackup: runMenuCommand([this] { m_commands.backupBook(*this); }); break;
+        case MenuOpenBackup: runMenuCommand([this] { OpenBackup(); }); break;
+        case MenuEarlierVersion: runMenuCommand([this] { m_commands.earlierVersion(*this); }); break;
+        default: runCommand(e.command); break;
+        }
     }
 }
 

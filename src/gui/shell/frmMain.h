@@ -35,6 +35,16 @@ public:
         std::function<void(frmMain &main)> showPreview;
         std::function<void(frmMain &main)> orderBook;
         std::function<void(QWidget *owner)> showHelp;
+        // The book as a PDF file where the user chooses.
+        std::function<void(frmMain &main)> savePdf;
+        // The book folder as one archive where the user chooses.
+        std::function<void(frmMain &main)> backupBook;
+        // An archive the user chooses restored as a new book; true with its
+        // folder, which the caller opens. Also offered by the choose-book dialog.
+        std::function<bool(QWidget *owner, QString &folder)> openBackup;
+        // The list of earlier versions; a chosen one replaces the book file
+        // and the window shows the book again.
+        std::function<void(frmMain &main)> earlierVersion;
     };
     using Clock = std::function<QDateTime()>;
 
@@ -104,12 +114,17 @@ private:
     void ChangeBook();
     void Help();
     void Close();
+    void OpenBackup();
+    // Runs a command of the command menu that has no button: busy while it
+    // runs, as every command is.
+    void runMenuCommand(const std::function<void()> &command);
     bool Unload();
     bool storeAnswer(bool force);
     void rememberAndRelease();
     bool handleKey(int key);
     void startAutoSave();
     void fotoClicked();
+    void retirePhoto(const QString &name);
     QString contentImage(int index) const;
     // The photo frame shows the picture of that name, or nothing when it is
     // not a bare file name inside the book folder.
