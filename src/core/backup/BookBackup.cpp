@@ -360,6 +360,10 @@ bool restoreBackup(const QString &archivePath, const QString &booksPath, QString
     int openError = 0;
     ZipCloser zip;
     zip.za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError);
+    // The consistency check refuses a name that occurs twice without saying
+    // which; opened without it, the entry checks below name it.
+    if (!zip.za && openError == ZIP_ER_EXISTS)
+        zip.za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError);
     if (!zip.za)
         return damaged(zipOpenError(openError));
     const zip_int64_t count = zip_get_num_entries(zip.za, 0);

@@ -26,15 +26,11 @@ std::function<QDate()> &todayFunction()
 
 const QString bookFileName = QStringLiteral("content.xml");
 
-// Sets a file's modification time (now when time is invalid). Qt sets file
-// times only on an open file, and opening a photo for that is needless.
-void setModified(const QString &path, const QDateTime &time = {})
+// Sets a file's modification time. Qt sets file times only on an open
+// file, and opening a photo for that is needless.
+void setModified(const QString &path, const QDateTime &time)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (!time.isValid()) {
-        ::utimensat(AT_FDCWD, name.constData(), nullptr, 0);
-        return;
-    }
     const qint64 ms = time.toMSecsSinceEpoch();
     timespec times[2];
     times[0].tv_sec = ms / 1000;
@@ -241,8 +237,9 @@ bool retireFile(const QString &bookFolder, const QString &name, QString &error)
         error = source + QStringLiteral(", konnte nicht nach \"%1\" verschoben werden").arg(folderName());
         return false;
     }
-    // The day it was put aside decides how long it stays when no copy names it.
-    setModified(target);
+    // The day it was put aside decides how long it stays when no copy names
+    // it; it is the day the copies are dated by.
+    setModified(target, QDateTime(today(), QTime::currentTime()));
     return true;
 }
 
