@@ -294,6 +294,28 @@ private slots:
             QCOMPARE(got, paths);
     }
 
+    // The restored folder takes the name of the folder in the archive (it
+    // comes from outside and is cleaned), or, with none, the new-book name.
+    void restoredFolderNames_data()
+    {
+        QTest::addColumn<QByteArray>("top");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("files at the top") << QByteArray() << "Oma Anna";
+        QTest::newRow("the folder's own name") << QByteArray("Oma Anna - 4/") << "Oma Anna - 4";
+        QTest::newRow("hidden") << QByteArray("..versteckt/") << "versteckt";
+        QTest::newRow("odd characters") << QByteArray("Oma:Anna?/") << "Oma Anna";
+    }
+    void restoredFolderNames()
+    {
+        QFETCH(QByteArray, top);
+        QFETCH(QString, folder);
+        const QString s = sandbox();
+        QVERIFY(makeArchive(s + QStringLiteral("/in.zip"), {{top + "content.xml", bookFile()}}));
+        QString restored, error;
+        QVERIFY2(BookBackup::restoreBackup(s + QStringLiteral("/in.zip"), s + QStringLiteral("/Books"), restored, error), qPrintable(error));
+        QCOMPARE(restored, s + QStringLiteral("/Books/") + folder + QLatin1Char('/'));
+    }
+
     void namesOfTheFiles()
     {
         cBook book;

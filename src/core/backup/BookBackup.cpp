@@ -96,9 +96,16 @@ bool isInside(const QString &path, const QString &folder)
     return !f.isEmpty() && f != QLatin1String("/") && p.startsWith(f);
 }
 
-// A folder name that is only dots or starts with one is no book's.
-QString restoredName(const cBook &book)
+// The folder the archive holds is the book's own name; it comes from
+// outside, so it is cleaned as a typed name is, and a name that would hide
+// the folder (a leading dot) is not taken.
+QString restoredName(const QString &topFolder, const cBook &book)
 {
+    QString name = Dos::MakeFolderName(topFolder);
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
+        name.remove(0, 1);
+    if (!name.isEmpty())
+        return name;
     const QString type = BookTypeName(book.Style());
     return type.isEmpty() ? QStringLiteral("Buch") : BookCreation::BookFolderName(type, book.FirstName());
 }
@@ -245,7 +252,7 @@ bool writeBackup(const QString &bookFolder, const QString &archivePath, bool wit
     return true;
 }
 
-bool checkEntries(const QList<Entry> &entries, QStringList &paths, QString &error)
+bool checkEntries(const QList<Entry> &entries, QStringList &paths, QString &error, QString *topFolder)
 {
     if (entries.size() > MaxEntries) {
         error = QStringLiteral("Die Sicherung enthält mehr als %1 Einträge. So viele Dateien hat kein Buch; "
@@ -343,6 +350,8 @@ bool checkEntries(const QList<Entry> &entries, QStringList &paths, QString &erro
         error = QStringLiteral("Die Datei enthält kein Buch: Die Buchdatei „content.xml“ fehlt in der Sicherung.");
         return false;
     }
+    if (topFolder)
+        *topFolder = oneTop ? parts.first().first() : QString();
     return true;
 }
 
@@ -404,7 +413,8 @@ bool restoreBackup(const QString &archivePath, const QString &booksPath, QString
         stats << st;
     }
     QStringList paths;
-    if (!checkEntries(entries, paths, error))
+    QString topFolder;
+    if (!checkEntries(entries, paths, error, &topFolder))
         return false;
 
     // Unpacked where the book will live, so that the finished folder only
@@ -485,7 +495,7 @@ bool restoreBackup(const QString &archivePath, const QString &booksPath, QString
         error = QStringLiteral("Das Buch in der Sicherung lässt sich nicht lesen.\r\n") + book.LastError();
         return false;
     }
-    const QString name = restoredName(book);
+    const QString name = restoredName(topFolder, book);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString place = BookCreation::FreeBookFolder(booksPath, name);
         int err = 0;

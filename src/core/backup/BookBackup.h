@@ -47,12 +47,14 @@ struct Entry {
 // a backslash), links, devices, encrypted entries, more than
 // MaxUnpackedBytes in all, an entry packed more than MaxRatio : 1, a name
 // twice, and an archive without the book file.
-bool checkEntries(const QList<Entry> &entries, QStringList &paths, QString &error);
+// topFolder receives the name of the one folder around everything, if so.
+bool checkEntries(const QList<Entry> &entries, QStringList &paths, QString &error, QString *topFolder = nullptr);
 
 // Unpacks archivePath as a new book into booksPath: into a temporary folder
 // inside booksPath first, which every failure removes again; then the book
-// file is read, and the folder is renamed to the book's usual folder name
-// (" - 2" and so on when taken; never over an existing folder). True with
+// file is read, and the folder is renamed to the name of the folder the
+// archive holds (else the name a new book of that type and first name
+// gets), with " - 2" and so on when taken; never over an existing folder. True with
 // folder set (ending in "/"); false with the German reason.
 bool restoreBackup(const QString &archivePath, const QString &booksPath, QString &folder, QString &error,
                    const Progress &progress = {});
