@@ -54,7 +54,10 @@ frmBackup::frmBackup(int versionCount, QWidget *owner)
     layout->addWidget(versionsNote);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    setFixedWidth(460);
+    // A wrapped text needs its width fixed before the height can follow it.
+    text->setFixedWidth(440);
+    versionsNote->setFixedWidth(440);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     ok->setFocus();
 }
 
