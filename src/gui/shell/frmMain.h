@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StartRoutine.h"
+#include "core/book/BookSearch.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -40,6 +41,8 @@ public:
 
     // Button indexes of the commands.
     enum Command { CmdNext, CmdPrevious, CmdList, CmdPhoto, CmdCover, CmdPreview, CmdOrder, CmdNewBook, CmdChangeBook, CmdHelp, CmdClose };
+    // Commands of the command menu and keys only, without a button.
+    enum MenuCommand { CmdInsertQuestion = 20, CmdChangeQuestion, CmdRemoveQuestion, CmdNewChapter, CmdSearch };
 
     // The windows of the start: the book dialogs, the welcome window and this
     // window, loaded with the given commands.
@@ -104,10 +107,18 @@ private:
     void ChangeBook();
     void Help();
     void Close();
+    void InsertOwnQuestion();
+    void ChangeQuestion();
+    void RemoveQuestion();
+    void NewChapter();
+    void Search();
+    // Writes the book at once after the questions changed; message 105 on failure.
+    bool saveBook();
+    bool commandEnabled(int command) const;
     bool Unload();
     bool storeAnswer(bool force);
     void rememberAndRelease();
-    bool handleKey(int key);
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers = {});
     void startAutoSave();
     void fotoClicked();
     QString contentImage(int index) const;
@@ -131,5 +142,8 @@ private:
     QTimer *m_autoSaveTimer = nullptr;
     QTimer *m_endTimer = nullptr;
     bool m_unloaded = false;
+    // The last search of this session, to go on from where it stopped.
+    QString m_lastSearch;
+    SearchHit m_lastHit;
     bool m_maximizedBeforeMinimize = false;
 };
