@@ -25,6 +25,18 @@ frmQuestion::frmQuestion(Mode mode, QWidget *owner)
     SetWindowIcon(this, false);
 
     auto *layout = new QVBoxLayout(this);
+    const QString where = mode == NewChapter
+                              ? QStringLiteral("Das neue Kapitel beginnt nach dem Kapitel der gewählten Frage. Die Nummern "
+                                               "der Kapitel danach rücken um eins weiter.")
+                          : mode == ChangeQuestion
+                              ? QStringLiteral("Nur der Wortlaut der Frage ändert sich; Ihre Antwort und Ihr Foto bleiben, wie sie sind.")
+                              : QStringLiteral("Die neue Frage steht nach der gewählten Frage, im selben Kapitel.");
+    auto *explanation = new QLabel(where, this);
+    explanation->setObjectName(QStringLiteral("lblWhere"));
+    explanation->setFont(DialogFonts::arial(10));
+    explanation->setWordWrap(true);
+    layout->addWidget(explanation);
+    layout->addSpacing(6);
     if (mode == NewChapter) {
         auto *chapterLabel = new QLabel(QStringLiteral("&Name des Kapitels:"), this);
         chapterLabel->setFont(DialogFonts::arial(11));
@@ -75,7 +87,7 @@ frmQuestion::frmQuestion(Mode mode, QWidget *owner)
     if (m_chapter)
         connect(m_chapter, &QLineEdit::returnPressed, m_question, [this] { m_question->setFocus(); });
     updateCounter();
-    resize(520, mode == NewChapter ? 340 : 280);
+    resize(520, mode == NewChapter ? 380 : 310);
     setMinimumSize(360, mode == NewChapter ? 260 : 200);
     if (m_chapter)
         m_chapter->setFocus();
