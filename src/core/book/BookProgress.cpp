@@ -9,18 +9,20 @@ namespace BookProgress {
 
 namespace {
 
-// The book's design in round figures, measured on rendered books of every
-// type (page 17 x 24 cm, text 12.4 x 19 cm, answers in 11.5 pt with 1.3 line
-// spacing, each chapter on a new page). See bench/bench_search.cpp for the
-// comparison with real renderings.
+// The book's design in line equivalents, fitted to renderings of books of
+// different make-up with the catalogues' layout (page 17 x 24 cm, answers in
+// 11.5 pt with 1.3 line spacing, each chapter on a new page with its title
+// set low, titles kept with their answers, photos at most half the text
+// height and never split). bench/bench_search --pages compares them with
+// real renderings (within about a tenth).
 constexpr double FrontPages = 5;            // title pages and introduction
-constexpr double LinesPerPage = 29;
-constexpr double AnswerCharsPerLine = 68;
-constexpr double QuestionCharsPerLine = 60;
-constexpr double InfoCharsPerLine = 55;
-constexpr double ChapterTitleLines = 7;     // the title with its space above and below
-constexpr double PhotoLines = 14;           // a photo takes up to half the text height
-constexpr double SpaceLines = 1;            // the empty line between questions
+constexpr double LinesPerPage = 21;
+constexpr double AnswerCharsPerLine = 62;
+constexpr double QuestionCharsPerLine = 48; // bold and larger
+constexpr double InfoCharsPerLine = 48;
+constexpr double ChapterTitleLines = 12;    // the title with the space above it
+constexpr double PhotoLines = 16;           // with the room a photo leaves at a page's foot
+constexpr double SpaceLines = 2;            // the empty line between questions
 
 // Lines a text fills: every paragraph at least one.
 double textLines(const QString &text, double charsPerLine)

@@ -41,31 +41,44 @@ QString oneLine(QStringView text)
 // Folding by hand rather than through QString::toCaseFolded and a Unicode
 // normalisation: the German pairs (ä/ae, ß/ss) are no Unicode folding, and
 // the position of every folded character in the stored text is needed to
-// select a hit in the answer.
+// select a hit in the answer. It writes straight into room made beforehand
+// (at most two characters for one), as a whole book is folded at once.
 void foldInto(QStringView text, QString &out, QList<int> *origin)
 {
-    bool blank = false;
     const qsizetype n = text.size();
+    const qsizetype base = out.size();
+    out.resize(base + 2 * n);
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data()) + base;
+    char16_t *p = first;
+    const char16_t *src = text.utf16();
+    bool blank = false;
+    const auto put = [&](char16_t f, qsizetype from) {
+        *p++ = f;
+        if (origin)
+            origin->append(int(from));
+    };
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = text[i].unicode();
-        const auto put = [&](char16_t f, qsizetype from) {
-            out.append(QChar(f));
-            if (origin)
-                origin->append(int(from));
-        };
-        if (isBlank(c)) {
+        char16_t c = src[i];
+        if (c < 128) {
+            if (c <= 32 || c == 127) {
+                if (!blank)
+                    put(u' ', i);
+                blank = true;
+                continue;
+            }
+            blank = false;
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            put(c, i);
+            continue;
+        }
+        if (QChar::isSpace(c)) {
             if (!blank)
                 put(u' ', i);
             blank = true;
             continue;
         }
         blank = false;
-        if (c < 128) {
-            if (c >= u'A' && c <= u'Z')
-                c += 32;
-            put(c, i);
-            continue;
-        }
         switch (c) {
         case 0x00E4: case 0x00C4: put(u'a', i); put(u'e', i); break;
         case 0x00F6: case 0x00D6: put(u'o', i); put(u'e', i); break;
@@ -74,7 +87,7 @@ void foldInto(QStringView text, QString &out, QList<int> *origin)
         case 0x0308: {
             // A combining diaeresis after a, o or u (text pasted from some
             // systems) reads as the umlaut: the pair is one letter.
-            const QChar last = out.isEmpty() ? QChar() : out.back();
+            const char16_t last = p > first ? p[-1] : 0;
             const bool umlaut = i > 0 && (last == u'a' || last == u'o' || last == u'u')
                                 && (!origin || origin->back() == int(i - 1));
             if (umlaut)
@@ -88,6 +101,7 @@ void foldInto(QStringView text, QString &out, QList<int> *origin)
             break;
         }
     }
+    out.resize(base + (p - first));
 }
 
 }
@@ -107,13 +121,15 @@ BookSearch::BookSearch(const cBook &book)
             m_fields.append({0, i, SearchHit::Answer, e->Answer});
         size += e->Title.size() + e->Answer.size() + 2;
     }
-    // Umlauts grow by one character each; a little room saves the copies.
-    m_folded.reserve(size + size / 16);
+    // Room for the worst case (every character folding to two), so that the
+    // text is never copied while it grows; what is not used is given back.
+    m_folded.reserve(2 * size + 2);
     for (Field &f : m_fields) {
         f.offset = m_folded.size();
         foldInto(f.text, m_folded, nullptr);
         m_folded.append(Separator);
     }
+    m_folded.squeeze();
 }
 
 QString BookSearch::fold(QStringView text, QList<int> *origin)
