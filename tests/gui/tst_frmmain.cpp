@@ -413,13 +413,15 @@ private slots:
             TestSupport::whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
         });
         key(Qt::Key_Menu);
-        QCOMPARE(items, (QStringList{QStringLiteral("&Nächste Frage\tF3"), QStringLiteral("&Vorherige Frage\tF2"), QStringLiteral("&Alle Fragen"), QStringLiteral("-"),
+        QCOMPARE(items, (QStringList{QStringLiteral("&Nächste Frage\tF3"), QStringLiteral("&Vorherige Frage\tF2"), QStringLiteral("&Alle Fragen"),
+                                     QStringLiteral("&Suchen…\tStrg+F"), QStringLiteral("-"), QStringLiteral("E&igene Frage einfügen…"),
+                                     QStringLiteral("Fra&ge ändern…"), QStringLiteral("Frage en&tfernen"), QStringLiteral("Neues &Kapitel…"), QStringLiteral("-"),
                                      QStringLiteral("&Foto hinzufügen"), QStringLiteral("&Cover bearbeiten"), QStringLiteral("-"),
                                      QStringLiteral("&Druckvorschau"), QStringLiteral("&Buch drucken"), QStringLiteral("-"),
                                      QStringLiteral("Ne&ues Buch"), QStringLiteral("Buch &wechseln"), QStringLiteral("-"),
                                      QStringLiteral("&Hilfe\tF1"), QStringLiteral("-"), QStringLiteral("B&eenden")}));
         QVERIFY(!enabled[1]);                  // question 1: no previous question
-        QVERIFY(enabled[11]);                  // "Buch wechseln" although its button is hidden
+        QVERIFY(enabled[17]);                  // "Buch wechseln" although its button is hidden
         QVERIFY(!main->ButtonBar()->ButtonVisible(8));
         QCOMPARE(at, main->ButtonBar()->mapToGlobal(QPoint(0, 0)));
         QVERIFY(!ReadSetting(QStringLiteral("WindowPosList")).isEmpty()); // the chosen command ran

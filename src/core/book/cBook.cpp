@@ -113,6 +113,8 @@ void cBook::ClearBook()
     m_coverImage.clear();
     m_coverName.clear();
     m_entries.clear();
+    m_renderedPages = 0;
+    m_estimateAtRendering = 0;
 }
 
 int cBook::BookOpen(const QString &folder)
@@ -312,6 +314,22 @@ void cBook::SetImage(int Index, const QString &sImage)
 {
     if (Index >= 1 && Index <= ContentCount())
         m_entries.at(Index - 1)->Image = sImage;
+}
+
+bool cBook::InsertContent(int Index, const cContent &Content)
+{
+    if (Index < 1 || Index > ContentCount() + 1)
+        return false;
+    m_entries.insert(Index - 1, std::make_shared<cContent>(Content));
+    return true;
+}
+
+bool cBook::RemoveContent(int Index)
+{
+    if (Index < 1 || Index > ContentCount())
+        return false;
+    m_entries.removeAt(Index - 1);
+    return true;
 }
 
 void cBook::SetSingleBookmark(int Index)

@@ -32,6 +32,22 @@ public:
     void SetSingleBookmark(int Index);
     void CheckChapterContent();
     int ActiveContentCount() const;
+    // Puts a new entry at position Index (1 to ContentCount + 1); the
+    // entries from there on move one number up. False for other positions.
+    bool InsertContent(int Index, const cContent &Content);
+    // Takes entry Index out; the ones after it move one number down.
+    bool RemoveContent(int Index);
+
+    // The page count of this book's last rendering in this session and the
+    // quick page estimate of the book as it stood then (0 and 0 when it
+    // has not been rendered). Never stored.
+    void NoteRendering(int pages, double estimate)
+    {
+        m_renderedPages = pages;
+        m_estimateAtRendering = estimate;
+    }
+    int RenderedPages() const { return m_renderedPages; }
+    double EstimateAtRendering() const { return m_estimateAtRendering; }
 
     int ContentCount() const { return int(m_entries.size()); }
     int Style() const { return m_style; }
@@ -62,4 +78,6 @@ private:
     QString m_coverName;
     QList<std::shared_ptr<cContent>> m_entries; // shared so GetContent hands out stable objects
     QString m_lastError;
+    int m_renderedPages = 0;
+    double m_estimateAtRendering = 0;
 };

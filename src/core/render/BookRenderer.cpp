@@ -4,6 +4,7 @@
 #include "core/base/Dos.h"
 #include "core/base/StrRes.h"
 #include "core/book/BookFiles.h"
+#include "core/book/BookProgress.h"
 #include "core/book/cBook.h"
 #include "core/richtext/RichTextDocument.h"
 
@@ -254,6 +255,8 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
         m_statusLine(QString());
 
     pageCount = m_doc->pageCount();
+    // The question list counts on from this figure until the next rendering.
+    book.NoteRendering(pageCount, BookProgress::QuickEstimate(book));
     if (m_bookmarkPosition >= 0)
         m_bookmarkPage = m_doc->pageOfPosition(qMax(0, m_bookmarkPosition - 1));
     if (scrollToBookmark && m_bookmarkPage > 0 && m_doc->setCaretPlace(m_bookmarkPage, 1, 0))

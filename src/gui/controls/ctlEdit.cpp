@@ -160,6 +160,13 @@ void ctlEdit::SetFocusEx()
         m_answer->setFocus(Qt::OtherFocusReason);
 }
 
+void ctlEdit::SelectAnswer(int start, int length)
+{
+    m_answer->setSelStart(start);
+    m_answer->setSelLength(length);
+    m_answer->ensureCursorVisible();
+}
+
 void ctlEdit::resizeEvent(QResizeEvent *)
 {
     layoutAreas();

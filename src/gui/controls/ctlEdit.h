@@ -26,6 +26,9 @@ public:
     bool Changed() const;
     void SetUnchanged();
     void SetFocusEx();
+    // Selects part of the answer, counted in the text GetText gives, and
+    // scrolls it into view (a place found by the search).
+    void SelectAnswer(int start, int length);
     void Enabled(bool enabled) { setEnabled(enabled); }
     QString LastError() const { return {}; }
 

@@ -16,7 +16,9 @@
 #include "gui/base/MessageBox.h"
 #include "gui/base/WindowPlacement.h"
 #include "gui/book/BookChoice.h"
+#include "gui/book/QuestionCommands.h"
 #include "gui/book/frmList.h"
+#include "gui/book/frmSearch.h"
 #include "gui/controls/ctlBackground.h"
 #include "gui/controls/ctlButtonBar.h"
 #include "gui/controls/ctlEdit.h"
@@ -302,6 +304,11 @@ void frmMain::runCommand(int index)
     case CmdChangeBook: ChangeBook(); break;
     case CmdHelp: Help(); break;
     case CmdClose: Close(); break;
+    case CmdInsertQuestion: InsertOwnQuestion(); break;
+    case CmdChangeQuestion: ChangeQuestion(); break;
+    case CmdRemoveQuestion: RemoveQuestion(); break;
+    case CmdNewChapter: NewChapter(); break;
+    case CmdSearch: Search(); break;
     default: break;
     }
     UpdateButtons();
@@ -342,6 +349,7 @@ void frmMain::ShowQuestionList()
     } else {
         RestoreWindowPos(&list, pos);
     }
+    list.EnableEditing(*m_book, [this] { return saveBook(); });
     list.Init(*m_book, m_currentIndex);
     list.exec();
     WriteSetting(QStringLiteral("WindowPosList"), GetWindowPos(&list));
@@ -349,7 +357,102 @@ void frmMain::ShowQuestionList()
     if (chosen > 0 && chosen <= m_book->ContentCount()) {
         m_currentIndex = chosen;
         ShowContent();
+    } else if (list.BookChanged()) {
+        // Questions came or went before this one, or its wording changed.
+        m_currentIndex = qBound(1, list.CurrentContentIndex(), m_book->ContentCount());
+        ShowContent();
     }
+}
+
+bool frmMain::saveBook()
+{
+    if (m_book->BookSave() == 1)
+        return true;
+    ShowMessage(MessageWithDetail(105, m_book->LastError()), {MessageIcon::Critical}, QString(), this);
+    return false;
+}
+
+void frmMain::InsertOwnQuestion()
+{
+    if (!m_bookIsOpen)
+        return;
+    SaveAnswer(false);
+    const QuestionCommands::Change change = QuestionCommands::InsertQuestion(this, *m_book, m_currentIndex, [this] { return saveBook(); });
+    if (!change.changed)
+        return;
+    // The new question is the one to answer next.
+    m_currentIndex = change.select;
+    ShowContent();
+}
+
+void frmMain::ChangeQuestion()
+{
+    if (!m_bookIsOpen)
+        return;
+    SaveAnswer(false);
+    if (QuestionCommands::ChangeQuestion(this, *m_book, m_currentIndex, [this] { return saveBook(); }).changed)
+        ShowContent();
+}
+
+void frmMain::RemoveQuestion()
+{
+    if (!m_bookIsOpen)
+        return;
+    // An answer typed just now counts: it is stored first, and then the
+    // question is no longer empty.
+    SaveAnswer(false);
+    const QuestionCommands::Change change = QuestionCommands::RemoveQuestion(this, *m_book, m_currentIndex, [this] { return saveBook(); });
+    if (!change.changed)
+        return;
+    m_currentIndex = change.adjust(m_currentIndex);
+    ShowContent();
+}
+
+void frmMain::NewChapter()
+{
+    if (!m_bookIsOpen)
+        return;
+    SaveAnswer(false);
+    const QuestionCommands::Change change = QuestionCommands::NewChapter(this, *m_book, m_currentIndex, [this] { return saveBook(); });
+    if (!change.changed)
+        return;
+    m_currentIndex = change.select;
+    ShowContent();
+}
+
+void frmMain::Search()
+{
+    if (!m_bookIsOpen)
+        return;
+    // The answer on screen is stored first, so that it is searched as well
+    // and nothing is left unsaved when the search moves to another question.
+    SaveAnswer(false);
+    frmSearch window(this);
+    const QString pos = ReadSetting(QStringLiteral("WindowPosSearch"));
+    if (pos.isEmpty())
+        CenterWindow(&window, this);
+    else
+        RestoreWindowPos(&window, pos);
+    window.Init(*m_book, m_lastSearch, m_lastHit);
+    window.exec();
+    WriteSetting(QStringLiteral("WindowPosSearch"), GetWindowPos(&window));
+    if (window.Phrase() != m_lastSearch)
+        m_lastHit = SearchHit();
+    m_lastSearch = window.Phrase();
+    const SearchHit hit = window.Result();
+    if (!window.HasResult() || hit.index < 1 || hit.index > m_book->ContentCount())
+        return;
+    m_lastHit = hit;
+    m_currentIndex = hit.index;
+    ShowContent();
+    cContent *entry = nullptr;
+    if (hit.field != SearchHit::Answer || !m_book->GetContent(hit.index, entry))
+        return;
+    // The editor reads a stored CR LF as one line break.
+    const QStringView answer(entry->Answer);
+    const int before = int(answer.left(hit.start).count(u"\r\n"));
+    const int inside = int(answer.mid(hit.start, hit.length).count(u"\r\n"));
+    m_editor->SelectAnswer(hit.start - before, hit.length - inside);
 }
 
 QString frmMain::contentImage(int index) const
@@ -531,6 +634,8 @@ void frmMain::ShowCommandMenu()
     enum MenuOnly { MenuSavePdf = 100, MenuBackup, MenuOpenBackup, MenuEarlierVersion };
     static constexpr Entry entries[] = {
         {1, u"&Nächste Frage\tF3", CmdNext}, {2, u"&Vorherige Frage\tF2", CmdPrevious}, {3, u"&Alle Fragen", CmdList},
+        {25, u"&Suchen…\tStrg+F", CmdSearch}, {20, nullptr, -1}, {21, u"E&igene Frage einfügen…", CmdInsertQuestion},
+        {22, u"Fra&ge ändern…", CmdChangeQuestion}, {23, u"Frage en&tfernen", CmdRemoveQuestion}, {24, u"Neues &Kapitel…", CmdNewChapter},
         {4, nullptr, -1}, {5, u"&Foto hinzufügen", CmdPhoto}, {6, u"&Cover bearbeiten", CmdCover},
         {7, nullptr, -1}, {8, u"&Druckvorschau", CmdPreview}, {9, u"&Buch drucken", CmdOrder},
         {40, u"Als &PDF speichern…", MenuSavePdf},
@@ -547,7 +652,7 @@ void frmMain::ShowCommandMenu()
         // Also for a book whose file cannot be read: an earlier version may
         // be what brings it back.
         case MenuEarlierVersion: return !Global::BookPath.isEmpty() && bool(m_commands.earlierVersion);
-        default: return m_buttonBar->ButtonEnabled(command);
+        default: return commandEnabled(command);
         }
     };
     // A command without a button that the program did not wire is left out,
@@ -584,11 +689,24 @@ void frmMain::ShowCommandMenu()
     }
 }
 
-bool frmMain::handleKey(int key)
+bool frmMain::commandEnabled(int command) const
+{
+    if (command >= CmdNext && command <= CmdClose)
+        return m_buttonBar->ButtonEnabled(command);
+    return m_bookIsOpen;
+}
+
+bool frmMain::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!m_buttonBar->Enabled())
         return false;
     switch (key) {
+    case Qt::Key_F:
+        if ((modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier && commandEnabled(CmdSearch)) {
+            runCommand(CmdSearch);
+            return true;
+        }
+        break;
     case Qt::Key_Menu:
         ShowCommandMenu();
         // The command menu takes the place of the control's own context menu.
@@ -621,7 +739,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         // looked at once, where it starts.
         QWidget *first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
         if (w == first)
-            return handleKey(static_cast<QKeyEvent *>(event)->key());
+            return handleKey(static_cast<QKeyEvent *>(event)->key(), static_cast<QKeyEvent *>(event)->modifiers());
     } else if (event->type() == QEvent::FocusIn && (w == m_background || w == m_buttonBar || m_buttonBar->isAncestorOf(w))) {
         // Typing always goes into the answer.
         QTimer::singleShot(0, m_editor, [this] { m_editor->SetFocusEx(); });

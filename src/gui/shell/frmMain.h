@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StartRoutine.h"
+#include "core/book/BookSearch.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -50,6 +51,8 @@ public:
 
     // Button indexes of the commands.
     enum Command { CmdNext, CmdPrevious, CmdList, CmdPhoto, CmdCover, CmdPreview, CmdOrder, CmdNewBook, CmdChangeBook, CmdHelp, CmdClose };
+    // Commands of the command menu and keys only, without a button.
+    enum MenuCommand { CmdInsertQuestion = 20, CmdChangeQuestion, CmdRemoveQuestion, CmdNewChapter, CmdSearch };
 
     // The windows of the start: the book dialogs, the welcome window and this
     // window, loaded with the given commands.
@@ -118,10 +121,18 @@ private:
     // Runs a command of the command menu that has no button: busy while it
     // runs, as every command is.
     void runMenuCommand(const std::function<void()> &command);
+    void InsertOwnQuestion();
+    void ChangeQuestion();
+    void RemoveQuestion();
+    void NewChapter();
+    void Search();
+    // Writes the book at once after the questions changed; message 105 on failure.
+    bool saveBook();
+    bool commandEnabled(int command) const;
     bool Unload();
     bool storeAnswer(bool force);
     void rememberAndRelease();
-    bool handleKey(int key);
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers = {});
     void startAutoSave();
     void fotoClicked();
     void retirePhoto(const QString &name);
@@ -146,5 +157,8 @@ private:
     QTimer *m_autoSaveTimer = nullptr;
     QTimer *m_endTimer = nullptr;
     bool m_unloaded = false;
+    // The last search of this session, to go on from where it stopped.
+    QString m_lastSearch;
+    SearchHit m_lastHit;
     bool m_maximizedBeforeMinimize = false;
 };
