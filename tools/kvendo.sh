@@ -77,10 +77,24 @@ use_installed_package() {
   pdffonts "$home/book.pdf" | grep -q CharisSIL || fail "the PDF lacks the book typeface" || return 1
   # The welcome window of a first start waits for a click; the main window
   # is what is looked for here.
-  [ -f "$home/Documents/Kvendo/settings.ini" ] || fail "no settings file" || return 1
-  printf '[Main]\nWelcomeDone=1\n' >>"$home/Documents/Kvendo/settings.ini"
-  out=$("${run[@]}" KVENDO_REPORT_SHOWN=exit timeout 120 /usr/bin/kvendo)
-  grep -qx shown <<<"$out" || fail "kvendo did not show its main window" || return 1
+  printf '[Main]\nWelcomeDone=1\n' >"$home/Documents/Kvendo/settings.ini"
+  "${run[@]}" KVENDO_REPORT_SHOWN=1 /usr/bin/kvendo >"$home/kvendo.out" 2>"$home/kvendo.err" &
+  local pid=$! waited=0
+  until grep -qx shown "$home/kvendo.out"; do
+    if ! kill -0 "$pid" 2>/dev/null || [ $waited -ge 120 ]; then
+      kill "$pid" 2>/dev/null
+      cat "$home/kvendo.err" >&2
+      fail "kvendo did not show its main window"
+      return 1
+    fi
+    sleep 1
+    waited=$((waited + 1))
+  done
+  # Ended as at a shutdown: it saves and writes its settings.
+  kill -TERM "$pid"
+  wait "$pid" || fail "kvendo did not end cleanly when asked to stop" || return 1
+  # The settings file keeps the Windows line ends it always had.
+  tr -d '\r' <"$home/Documents/Kvendo/settings.ini" | grep -qxF "LastBookPath=$folder" || fail "no settings written" || return 1
 }
 
 # Installs the package as a user would, uses it in a private home and
