@@ -30,4 +30,14 @@ static ToolRegistration reg{ToolCommand{
             return 1;
         }
         return 0;
-    }}};
+    },
+    QStringLiteral("Opens a book and reports what it holds."),
+    QStringLiteral("Opens the book in FOLDER as Kvendo does and prints \"questions: \" with the\n"
+        "number of its questions and \"caption: \" with its title.\n"
+        "\n"
+        "--resave\n"
+        "    Writes the book back afterwards, which brings its file into the\n"
+        "    program's own layout; the answers stay as they are.\n"
+        "\n"
+        "Exit code 0 when the book opened (and was written back), 1 when it could not\n"
+        "be opened or written, with the reason on standard error.")}};

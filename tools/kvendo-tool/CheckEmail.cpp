@@ -15,4 +15,9 @@ static ToolRegistration reg{ToolCommand{
         const bool valid = EmailAddressCheck::isValid(args.first());
         out << (valid ? "valid" : "invalid") << '\n';
         return valid ? 0 : 1;
-    }}};
+    },
+    QStringLiteral("Checks an e-mail address as the order does."),
+    QStringLiteral("Applies the rule the order applies before it sends a book to ADDRESS and\n"
+        "prints \"valid\" or \"invalid\".\n"
+        "\n"
+        "Exit code 0 when the address is valid, 1 when it is not.")}};

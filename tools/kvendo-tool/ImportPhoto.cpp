@@ -44,4 +44,16 @@ static ToolRegistration reg{ToolCommand{
             err << FillPlaceholders(GetMessageText(107), store.previewFile()) << '\n' << store.previewError() << '\n';
         out << "stored: " << store.ImageFile() << '\n';
         return 0;
-    }}};
+    },
+    QStringLiteral("Stores a picture in a book as a photo."),
+    QStringLiteral("Stores the picture file PICTURE (JPG, GIF, BMP or PNG) in the book in\n"
+        "BOOKFOLDER as the photo import does without a crop: the numbered photo and\n"
+        "its preview. Prints \"stored: \" and the stored photo's file name.\n"
+        "\n"
+        "--cover\n"
+        "    Stores the picture as the cover photo instead of a question's photo.\n"
+        "\n"
+        "Exit code 0 when the photo was stored, 1 when the folder is missing, the\n"
+        "picture cannot be read or the photo cannot be written, with the reason on\n"
+        "standard error. A preview that could not be written is reported on standard\n"
+        "error but does not fail the command.")}};

@@ -59,4 +59,20 @@ static ToolRegistration reg{ToolCommand{
         }
         out << "folder: " << Dos::StripBackslash(folder) << '\n';
         return 0;
-    }}};
+    },
+    QStringLiteral("Creates a new book in the user folder."),
+    QStringLiteral("Creates a book in the \"Books\" folder of the user folder as the new-book\n"
+        "dialog does, from the book type's template. Prints \"folder: \" and the new\n"
+        "book's folder.\n"
+        "\n"
+        "--type Oma|Opa|Mama|Papa|Du\n"
+        "    The book type, in any letter case, or its number 1 to 5.\n"
+        "--name FIRSTNAME\n"
+        "    The first name in the book's title, cut to the 32 characters the dialog\n"
+        "    takes.\n"
+        "--templates FOLDER\n"
+        "    Takes the book types from FOLDER instead of the program folder's\n"
+        "    \"Template\".\n"
+        "\n"
+        "Exit code 0 when the book was created, 1 on an unknown type or when the\n"
+        "book's folder could not be made, with the reason on standard error.")}};

@@ -41,4 +41,10 @@ static ToolRegistration reg{ToolCommand{
         }
         out << "pages: " << rendered->pageCount() << '\n';
         return 0;
-    }}};
+    },
+    QStringLiteral("Renders a book into its print-ready PDF."),
+    QStringLiteral("Renders the book in BOOKFOLDER as the order does and writes the PDF the\n"
+        "order would send to OUT.pdf. Prints \"pages: \" and the number of pages.\n"
+        "\n"
+        "Exit code 0 when the PDF was written, 1 when the book could not be opened or\n"
+        "rendered or the PDF could not be written, with the reason on standard error.")}};

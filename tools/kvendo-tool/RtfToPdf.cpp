@@ -33,4 +33,11 @@ static ToolRegistration reg{ToolCommand{
         }
         out << "pages: " << doc.pageCount() << '\n';
         return 0;
-    }}};
+    },
+    QStringLiteral("Lays out an RTF file in pages and writes it as a PDF."),
+    QStringLiteral("Reads the RTF file IN.rtf, lays it out in pages as the book's parts are\n"
+        "laid out for printing and writes OUT.pdf. Prints \"pages: \" and the number of\n"
+        "pages.\n"
+        "\n"
+        "Exit code 0 when the PDF was written, 1 when the file could not be read or\n"
+        "the PDF could not be written, with the reason on standard error.")}};

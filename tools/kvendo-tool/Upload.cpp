@@ -112,4 +112,25 @@ static ToolRegistration reg{ToolCommand{
         else
             out << "order page: " << transfer.orderPage() << '\n';
         return 0;
-    }}};
+    },
+    QStringLiteral("Sends a book to the publisher's order server."),
+    QStringLiteral("Renders the book in BOOKFOLDER as the order does, packs the PDF, the cover\n"
+        "photo and the order's information file and sends them to the publisher's\n"
+        "order server, without asking anything and without writing a setting; the\n"
+        "three files are removed afterwards. Prints \"reference: \" and the order's\n"
+        "reference number, then \"order page: \" and the address of the order page the\n"
+        "server answered with, or \"done: without address\" when it gave none. A\n"
+        "failure is printed as \"failed: \" and the reason, also on standard output.\n"
+        "\n"
+        "--email ADDRESS\n"
+        "    The e-mail address the order is made for.\n"
+        "--cover hardcover|softcover\n"
+        "    The cover the book is ordered with.\n"
+        "--server BASE-ADDRESS\n"
+        "    Sends to this server instead of the one in the publisher's\n"
+        "    configuration.\n"
+        "--pdf FILE\n"
+        "    Sends the finished PDF FILE instead of rendering the book.\n"
+        "\n"
+        "Exit code 0 when the server took the book, 1 on a failure or a wrong\n"
+        "command line.")}};

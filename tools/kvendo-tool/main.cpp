@@ -1,9 +1,11 @@
 #include "ToolCommand.h"
+#include "ToolHelp.h"
 
 #include "core/base/AppStart.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -37,15 +39,39 @@ int main(int argc, char *argv[])
     QStringList args = app.arguments().mid(1);
     auto &commands = registry();
     std::sort(commands.begin(), commands.end(), [](const ToolCommand &a, const ToolCommand &b) { return a.name < b.name; });
-    if (args.isEmpty() || args.first() == QLatin1String("--help")) {
-        err << "usage: kvendo-tool COMMAND ...\n";
-        for (const ToolCommand &c : commands)
-            err << "  " << c.usage << '\n';
-        return args.isEmpty() ? 1 : 0;
+    if (args.isEmpty()) {
+        ToolHelp::printOverview(commands, err);
+        return 1;
+    }
+    if (args.first() == QLatin1String("--help")) {
+        ToolHelp::printOverview(commands, out);
+        return 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out << "kvendo-tool " << KVENDO_VERSION << '\n';
+        return 0;
+    }
+    // Build step: the manual page from the same texts as the help.
+    if (args.first() == QLatin1String("--write-manual-page")) {
+        if (args.size() != 3) {
+            err << "usage: kvendo-tool --write-manual-page OUT.1 DATE\n";
+            return 1;
+        }
+        QFile page(args.at(1));
+        if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || page.write(ToolHelp::manualPage(commands, args.at(2)).toUtf8()) < 0 || !page.flush()) {
+            err << "cannot write " << args.at(1) << '\n';
+            return 1;
+        }
+        return 0;
     }
     const QString name = args.takeFirst();
     for (const ToolCommand &c : commands) {
         if (c.name == name) {
+            if (args.contains(QLatin1String("--help"))) {
+                ToolHelp::printCommand(c, out);
+                return 0;
+            }
             // Set up only for a command that runs: the set-up creates the
             // user's folders, which a mistyped command must not leave behind.
             // The start routine makes the program folder current, which the
@@ -61,6 +87,6 @@ int main(int argc, char *argv[])
             return rc;
         }
     }
-    err << "unknown command: " << name << '\n';
+    err << "unknown command: " << name << "\n\"kvendo-tool --help\" lists the commands.\n";
     return 1;
 }

@@ -4,8 +4,9 @@
 // straight from its resources at start instead of parsing and drawing two
 // dozen SVG files, or decoding as many PNGs, on the way to its first window;
 // the SVG stays the source and is still drawn for screens whose pixel
-// density no raw picture matches.
-//   kvendo-rasterize IN.svg OUT.argb WIDTH HEIGHT
+// density no raw picture matches. With an OUT ending in ".png" it writes a
+// PNG instead: the icon sizes the desktop's icon theme wants.
+//   kvendo-rasterize IN.svg OUT.argb|OUT.png WIDTH HEIGHT
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,7 +26,7 @@ int main(int argc, char *argv[])
     const int width = args.size() == 5 ? args[3].toInt(&okW) : 0;
     const int height = args.size() == 5 ? args[4].toInt(&okH) : 0;
     if (!okW || !okH || width < 1 || height < 1 || width > 4096 || height > 4096) {
-        std::fputs("usage: kvendo-rasterize IN.svg OUT.argb WIDTH HEIGHT\n", stderr);
+        std::fputs("usage: kvendo-rasterize IN.svg OUT.argb|OUT.png WIDTH HEIGHT\n", stderr);
         return 2;
     }
     QSvgRenderer svg(args[1]);
@@ -39,6 +40,13 @@ int main(int argc, char *argv[])
     painter.setRenderHint(QPainter::Antialiasing);
     svg.render(&painter);
     painter.end();
+    if (args[2].endsWith(QLatin1String(".png"))) {
+        if (!image.save(args[2], "PNG")) {
+            std::fprintf(stderr, "kvendo-rasterize: cannot write %s\n", qPrintable(args[2]));
+            return 1;
+        }
+        return 0;
+    }
     QFile out(args[2]);
     const qsizetype rowBytes = qsizetype(width) * 4;
     bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
