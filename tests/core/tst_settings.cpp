@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +110,21 @@ private slots:
         QCOMPARE(Global::StartBookPath, Global::BooksPath + QStringLiteral("Opa Karl/"));
         QCOMPARE(Global::StartContentIndex, 7);
         QCOMPARE(Global::LastImagePath, QString()); // empty stays empty
+    }
+
+    void userFolderWithoutDocuments()
+    {
+        const QString documents = file(QStringLiteral("docs"));
+        const QString program = file(QStringLiteral("installed"));
+        QDir().mkpath(documents);
+        QDir().mkpath(program);
+        const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kvendo/");
+        QCOMPARE(AppStart::ChooseUserFolder(documents, program, program), documents + QStringLiteral("/Kvendo/"));
+        // No documents folder: a program folder of one's own serves, the
+        // installed one never, even when it may be written (as for root).
+        QCOMPARE(AppStart::ChooseUserFolder(QString(), program, QStringLiteral("/usr/lib/kvendo")), program + QStringLiteral("/"));
+        QCOMPARE(AppStart::ChooseUserFolder(QString(), program + QStringLiteral("/"), program), dataFolder);
+        QCOMPARE(AppStart::ChooseUserFolder(file(QStringLiteral("missing")), program, program), dataFolder);
     }
 
     void choosesTheStartBook()

@@ -20,18 +20,21 @@ bool InitProgramFolder(const QString &programFolder)
     return QDir::setCurrent(Global::AppPath);
 }
 
+QString ChooseUserFolder(const QString &documents, const QString &programFolder, const QString &installedFolder)
+{
+    if (!documents.isEmpty() && Dos::FolderExists(documents))
+        return Dos::AddBackslash(documents) + QStringLiteral("Kvendo/");
+    const bool installed = QDir::cleanPath(programFolder) == QDir::cleanPath(installedFolder);
+    if (!installed && QFileInfo(programFolder).isWritable())
+        return Dos::AddBackslash(programFolder);
+    // An installed program folder takes no user data; the per-user data
+    // folder takes the place the program folder has on Windows.
+    return Dos::AddBackslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("Kvendo/");
+}
+
 void InitUserFolders()
 {
-    const QString documents = Dos::SpecialFolder(5);
-    QString user;
-    if (!documents.isEmpty() && Dos::FolderExists(documents))
-        user = documents + QStringLiteral("Kvendo/");
-    else if (QFileInfo(Global::AppPath).isWritable())
-        user = Global::AppPath;
-    else
-        // An installed program folder is read-only here; the per-user data
-        // folder takes the place the program folder has on Windows.
-        user = Dos::AddBackslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("Kvendo/");
+    const QString user = ChooseUserFolder(Dos::SpecialFolder(5), Global::AppPath);
     Global::UserPath = user;
     Global::BooksPath = user + QStringLiteral("Books/");
     if (!Dos::FolderExists(Global::BooksPath))

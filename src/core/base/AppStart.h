@@ -18,6 +18,13 @@ bool InitProgramFolder(const QString &programFolder = QString());
 // program folder) and creates "Books" when missing.
 void InitUserFolders();
 
+// The user folder for a documents folder ("" when there is none) and a
+// program folder. The program folder serves only when it is writable and is
+// not the installed one (installedFolder): a package's folder belongs to the
+// package manager, even for root who may write there.
+QString ChooseUserFolder(const QString &documents, const QString &programFolder,
+                         const QString &installedFolder = QStringLiteral(KVENDO_INSTALLED_PROGRAM_DIR));
+
 // Reads LastBookPath, ContentIndex and LastImagePath into the process values.
 void ReadStartSettings();
 
