@@ -5,7 +5,14 @@
 #include "core/base/StrRes.h"
 #include "core/book/BookFiles.h"
 #include "core/book/cBook.h"
+#include "core/base/Globals.h"
+#include "core/language/Hyphenator.h"
+#include "core/language/PersonalWords.h"
 #include "core/richtext/RichTextDocument.h"
+#include "core/rtf/RichTextTypes.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -119,7 +126,50 @@ void BookRenderer::noteBookmark()
     // text written so far ends. That is where the question stands (its title
     // is kept with what follows) or, for a question with nothing written,
     // where the text before it ended.
-    m_bookmarkPosition = m_doc->selStart();
+    m_bookmark = m_doc->cursor();
+    m_bookmark.clearSelection();
+    // Text rewritten from here on (the runs the hyphenation replaces) stays after it.
+    m_bookmark.setKeepPositionOnInsert(true);
+}
+
+void BookRenderer::hyphenateParagraphs()
+{
+    const Hyphenator *hyphenator = m_hyphenatorSet ? m_hyphenator : &Hyphenator::german();
+    if (!hyphenator || !hyphenator->isValid())
+        return;
+    // The user's own words (names above all) are never split. Without a
+    // user folder (a tool run) there is no list.
+    const QSet<QString> kept =
+        Global::UserPath.isEmpty() ? QSet<QString>() : Hyphenator::keptWords(PersonalWords::load());
+    QTextDocument *doc = m_doc->document();
+    // The soft hyphens belong to this rendering only: no undo history.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (!b.blockFormat().boolProperty(RichText::HyphenateProperty))
+            continue;
+        // Each run keeps its format; from the back, so that the positions of
+        // the runs still to do stay as they are.
+        QList<QTextFragment> runs;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            runs.append(it.fragment());
+        for (qsizetype i = runs.size() - 1; i >= 0; --i) {
+            const QTextFragment &run = runs.at(i);
+            if (run.charFormat().isImageFormat())
+                continue;
+            const QString text = run.text();
+            const QString hyphenated = hyphenator->hyphenate(text, kept);
+            if (hyphenated == text)
+                continue;
+            c.setPosition(run.position());
+            c.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
+            c.insertText(hyphenated, run.charFormat());
+        }
+    }
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
 }
 
 void BookRenderer::writeChapterHeader(const cContent &entry)
@@ -207,7 +257,7 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
 {
     m_lastError.clear();
     m_bookmarkPage = 0;
-    m_bookmarkPosition = -1;
+    m_bookmark = QTextCursor();
     m_scrollPosition = -1;
     m_folder = book.Folder();
     if (m_folder.isEmpty())
@@ -233,6 +283,11 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_doc->setFooterStart(footerFrom);
 
     const bool progress = buildBody(book);
+    hyphenateParagraphs();
+
+    // The document is replaced below; the bookmark's place is kept as a number.
+    const int bookmarkPosition = m_bookmark.isNull() ? -1 : m_bookmark.position();
+    m_bookmark = QTextCursor();
 
     // The document goes once through its own file format, as the upload
     // later writes exactly what was saved there.
@@ -254,8 +309,8 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
         m_statusLine(QString());
 
     pageCount = m_doc->pageCount();
-    if (m_bookmarkPosition >= 0)
-        m_bookmarkPage = m_doc->pageOfPosition(qMax(0, m_bookmarkPosition - 1));
+    if (bookmarkPosition >= 0)
+        m_bookmarkPage = m_doc->pageOfPosition(qMax(0, bookmarkPosition - 1));
     if (scrollToBookmark && m_bookmarkPage > 0 && m_doc->setCaretPlace(m_bookmarkPage, 1, 0))
         m_scrollPosition = m_doc->caretLineTop() - ScrollMarginTwips;
     return 1;
