@@ -5,6 +5,9 @@
 #include <hyphen.h>
 
 #include <cstdlib>
+#include <future>
+#include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -47,10 +50,41 @@ QString Hyphenator::defaultPatternFile()
     return QStringLiteral("/usr/share/hyphen/hyph_de_DE.dic");
 }
 
+namespace {
+
+struct GermanPatterns {
+    std::once_flag started;
+    std::shared_future<std::shared_ptr<const Hyphenator>> loaded;
+};
+
+GermanPatterns &germanPatterns()
+{
+    static GermanPatterns patterns;
+    return patterns;
+}
+
+}
+
+void Hyphenator::preloadGerman()
+{
+    // libhyphen takes more than a second of processor time to read the
+    // German patterns (a list of some 70,000 compound words before the
+    // patterns proper). Read once per process, beside other work.
+    GermanPatterns &p = germanPatterns();
+    std::call_once(p.started, [&p] {
+        const auto load = [] { return std::shared_ptr<const Hyphenator>(std::make_shared<Hyphenator>()); };
+        try {
+            p.loaded = std::async(std::launch::async, load).share();
+        } catch (const std::system_error &) {
+            p.loaded = std::async(std::launch::deferred, load).share(); // no thread: read when asked
+        }
+    });
+}
+
 const Hyphenator &Hyphenator::german()
 {
-    static const Hyphenator instance;
-    return instance;
+    preloadGerman();
+    return *germanPatterns().loaded.get();
 }
 
 Hyphenator::Hyphenator(const QString &patternFile)

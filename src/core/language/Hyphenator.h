@@ -28,8 +28,12 @@ public:
     Hyphenator &operator=(const Hyphenator &) = delete;
 
     static QString defaultPatternFile();
-    // The German hyphenator of the process, loaded on first use.
+    // The German hyphenator of the process, loaded on first use; waits for
+    // a load preloadGerman() began.
     static const Hyphenator &german();
+    // Begins reading the German patterns on a thread of their own, so that
+    // they are ready when a book is rendered.
+    static void preloadGerman();
 
     bool isValid() const { return m_dict != nullptr; }
 

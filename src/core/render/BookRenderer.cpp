@@ -8,15 +8,21 @@
 #include "core/base/Globals.h"
 #include "core/language/Hyphenator.h"
 #include "core/language/PersonalWords.h"
+#include "core/richtext/LayoutUnits.h"
 #include "core/richtext/RichTextDocument.h"
 #include "core/rtf/RichTextTypes.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include <cmath>
 
 using RichText::RichTextDocument;
+namespace Units = RichText::Units;
 
 namespace {
 
@@ -54,6 +60,116 @@ public:
 
 private:
     QString m_path;
+};
+
+
+constexpr QChar SoftHyphen(0x00AD);
+// A line whose word spaces would grow to no more than this (times their
+// natural width) when justified is set without splitting its last word.
+constexpr double MaxStretch = 1.95;
+
+// One paragraph's runs with the soft hyphens of every possible split, thinned
+// out by the hyphenation zone as word processors do: a word at a line's end
+// is split only when the line would otherwise leave more than the zone empty.
+// Splitting every word that could be split would end nearly a third of the
+// lines with a hyphen; most of those lines are full enough without it.
+// The lines are found with Qt's own line breaking on the layout device, as
+// the page layout finds them.
+class ZonedParagraph
+{
+public:
+    void addRun(const QString &text, const QTextCharFormat &format)
+    {
+        m_formats.append(format);
+        m_text += text;
+        m_run.insert(m_run.size(), text.size(), int(m_formats.size() - 1));
+    }
+
+    bool hasSoftHyphens() const { return m_text.contains(SoftHyphen); }
+
+    QString runText(qsizetype run) const
+    {
+        QString out;
+        for (qsizetype i = 0; i < m_text.size(); ++i)
+            if (m_run.at(i) == run)
+                out += m_text.at(i);
+        return out;
+    }
+
+    void applyZone(const QFont &font, double width, double indent, double zone)
+    {
+        const QFont first = QFont(font.resolve(m_formats.value(0).font()), RichText::Units::layoutDevice());
+        const double space = QFontMetricsF(first, RichText::Units::layoutDevice()).horizontalAdvance(QLatin1Char(' '));
+        // Each round removes the soft hyphens of one word; the lines before
+        // it stay as they are, so this ends after at most one round a line.
+        for (int rounds = 0; rounds < 10000 && thinOnce(font, width, indent, zone, space); ++rounds) {
+        }
+    }
+
+private:
+    bool thinOnce(const QFont &font, double width, double indent, double zone, double space)
+    {
+        QTextLayout layout(m_text, font, RichText::Units::layoutDevice());
+        QList<QTextLayout::FormatRange> ranges;
+        for (qsizetype i = 0; i < m_text.size();) {
+            qsizetype end = i;
+            while (end < m_text.size() && m_run.at(end) == m_run.at(i))
+                ++end;
+            ranges.append({int(i), int(end - i), m_formats.at(m_run.at(i))});
+            i = end;
+        }
+        layout.setFormats(ranges);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (bool first = true;; first = false) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax(1.0, first ? width - indent : width));
+        }
+        layout.endLayout();
+        for (int l = 0; l + 1 < layout.lineCount(); ++l) {
+            const QTextLine line = layout.lineAt(l);
+            const int start = line.textStart();
+            int end = start + line.textLength();
+            while (end > start && m_text.at(end - 1).isSpace())
+                --end;
+            if (end <= start || m_text.at(end - 1) != SoftHyphen)
+                continue;
+            int wordStart = end - 1;
+            while (wordStart > start && !m_text.at(wordStart - 1).isSpace())
+                --wordStart;
+            int before = wordStart;
+            while (before > start && m_text.at(before - 1).isSpace())
+                --before;
+            if (before <= start)
+                continue; // the word alone fills the line
+            // Empty room at the line's end without the word, and what the
+            // line's spaces would grow to when justified.
+            const double slack = line.width() - (line.cursorToX(before) - line.cursorToX(start));
+            const int spaces = int(std::count_if(m_text.begin() + start, m_text.begin() + before, [](QChar ch) { return ch.isSpace(); }));
+            const double natural = spaces * space;
+            const bool loose = natural <= 0 || (natural + slack) / natural > MaxStretch;
+            if (slack > zone && loose)
+                continue;
+            int wordEnd = end;
+            while (wordEnd < m_text.size() && !m_text.at(wordEnd).isSpace())
+                ++wordEnd;
+            for (int i = wordEnd - 1; i >= wordStart; --i)
+                if (m_text.at(i) == SoftHyphen) {
+                    m_text.remove(i, 1);
+                    m_run.remove(i);
+                }
+            return true;
+        }
+        return false;
+    }
+
+    QString m_text;
+    QList<int> m_run; // per character: its run
+    QList<QTextCharFormat> m_formats;
 };
 
 }
@@ -132,8 +248,31 @@ void BookRenderer::noteBookmark()
     m_bookmark.setKeepPositionOnInsert(true);
 }
 
+namespace {
+
+bool asksForHyphenation(const QTextDocument *doc)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(RichText::HyphenateProperty))
+            return true;
+    return false;
+}
+
+bool asksForHyphenation(const RichText::StyleSheet &styles)
+{
+    for (const RichText::NamedStyle &s : styles.styles)
+        if (s.blockFormat.boolProperty(RichText::HyphenateProperty))
+            return true;
+    return false;
+}
+
+}
+
 void BookRenderer::hyphenateParagraphs()
 {
+    QTextDocument *doc = m_doc->document();
+    if (!asksForHyphenation(doc))
+        return;
     const Hyphenator *hyphenator = m_hyphenatorSet ? m_hyphenator : &Hyphenator::german();
     if (!hyphenator || !hyphenator->isValid())
         return;
@@ -141,31 +280,38 @@ void BookRenderer::hyphenateParagraphs()
     // user folder (a tool run) there is no list.
     const QSet<QString> kept =
         Global::UserPath.isEmpty() ? QSet<QString>() : Hyphenator::keptWords(PersonalWords::load());
-    QTextDocument *doc = m_doc->document();
+    const RichText::PageSetup &page = m_doc->pageSetup();
     // The soft hyphens belong to this rendering only: no undo history.
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
     c.beginEditBlock();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (!b.blockFormat().boolProperty(RichText::HyphenateProperty))
+        const QTextBlockFormat bf = b.blockFormat();
+        if (!bf.boolProperty(RichText::HyphenateProperty))
             continue;
-        // Each run keeps its format; from the back, so that the positions of
-        // the runs still to do stay as they are.
         QList<QTextFragment> runs;
         for (auto it = b.begin(); !it.atEnd(); ++it)
             runs.append(it.fragment());
+        ZonedParagraph paragraph;
+        for (const QTextFragment &run : runs)
+            paragraph.addRun(run.charFormat().isImageFormat() ? run.text() : hyphenator->hyphenate(run.text(), kept),
+                             run.charFormat());
+        if (!paragraph.hasSoftHyphens())
+            continue;
+        const double width = Units::twipsToDevice(page.textWidth()) - Units::pointsToDevice(bf.leftMargin() + bf.rightMargin());
+        paragraph.applyZone(doc->defaultFont(), width, Units::pointsToDevice(bf.textIndent()),
+                            Units::twipsToDevice(page.hyphenationZone));
+        // Each run keeps its format; from the back, so that the positions of
+        // the runs still to do stay as they are.
         for (qsizetype i = runs.size() - 1; i >= 0; --i) {
             const QTextFragment &run = runs.at(i);
-            if (run.charFormat().isImageFormat())
-                continue;
-            const QString text = run.text();
-            const QString hyphenated = hyphenator->hyphenate(text, kept);
-            if (hyphenated == text)
+            const QString text = paragraph.runText(i);
+            if (run.charFormat().isImageFormat() || text == run.text())
                 continue;
             c.setPosition(run.position());
             c.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
-            c.insertText(hyphenated, run.charFormat());
+            c.insertText(text, run.charFormat());
         }
     }
     c.endEditBlock();
@@ -269,6 +415,9 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     SuspendedUpdates suspended(m_doc);
     if (!m_doc->load(m_folder + QStringLiteral("template.rtf"), RichTextDocument::Format::Rtf))
         return fail(m_doc->lastError());
+    // The patterns are read while the book is put together.
+    if (!m_hyphenatorSet && asksForHyphenation(m_doc->styleSheet()))
+        Hyphenator::preloadGerman();
     if (!m_doc->load(m_folder + QStringLiteral("titelei.rtf"), RichTextDocument::Format::Rtf, true))
         return fail(m_doc->lastError());
     m_doc->insertPageBreak();

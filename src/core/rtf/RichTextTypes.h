@@ -37,6 +37,9 @@ struct PageSetup {
     int marginBottom = 1440;
     // Distance of the footer's foot from the paper's bottom edge (\footery).
     int footerDistance = 720;
+    // Hyphenation zone (\hyphhotz): a word is split only when the line
+    // would otherwise leave more than this empty at its end.
+    int hyphenationZone = 360;
 
     int textWidth() const { return paperWidth - marginLeft - marginRight; }
     int textHeight() const { return paperHeight - marginTop - marginBottom; }

@@ -19,7 +19,7 @@ enum class Keyword {
     ShapePicture, NonShapePicture, Shape, ShapeInstruction, ShapeResult, ShapePropertyName, ShapePropertyValue,
     ShapeLeft, ShapeTop, ShapeRight, ShapeBottom, InTable,
     // page set-up
-    PaperW, PaperH, MargL, MargR, MargT, MargB, DocumentWidowControl, DocumentHyphenation, FooterY,
+    PaperW, PaperH, MargL, MargR, MargT, MargB, DocumentWidowControl, DocumentHyphenation, HyphenationZone, FooterY,
     SectPaperW, SectPaperH, SectMargL, SectMargR, SectMargT, SectMargB,
     // paragraphs and breaks
     Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify,

@@ -858,6 +858,10 @@ void Parser::pageWord(Keyword keyword, int value, bool hasValue)
     case Keyword::DocumentHyphenation:
         m_documentHyphenation = value != 0 || !hasValue;
         return;
+    case Keyword::HyphenationZone:
+        if (state().destination == Destination::Body)
+            m_hyphenationZone = value;
+        return;
     case Keyword::FooterY:
         // A section property; the first section's counts, as for the margins.
         if (state().destination == Destination::Body && m_sections == 0)
@@ -935,6 +939,8 @@ RichText::PageSetup Parser::pageSetup() const
     // A footer below the paper or above the text's middle is no footer.
     if (m_footerY && *m_footerY >= 0 && *m_footerY <= page.paperHeight / 2)
         page.footerDistance = *m_footerY;
+    if (m_hyphenationZone && *m_hyphenationZone >= 0 && *m_hyphenationZone <= page.textWidth())
+        page.hyphenationZone = *m_hyphenationZone;
     return page;
 }
 

@@ -174,6 +174,7 @@ private:
     bool m_documentWidowControl = false; // \widowctrl: the default of paragraphs that say nothing
     bool m_documentHyphenation = false;  // \hyphauto: the default of paragraphs that say nothing
     std::optional<int> m_footerY;         // \footery of the first section
+    std::optional<int> m_hyphenationZone; // \hyphhotz
 
     std::unique_ptr<TextSink> m_body;
     std::unique_ptr<QTextDocument> m_footerDocument;
