@@ -13,6 +13,7 @@
 #include "core/render/RenderedBook.h"
 #include "core/richtext/PageLayout.h"
 #include "core/richtext/RichTextDocument.h"
+#include "core/rtf/RtfReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using RichText::RichTextDocument;
@@ -541,6 +543,39 @@ private slots:
         QCOMPARE(renderer.Render(book, pages, false), 1);
         QVERIFY(!doc.plainText().contains(soft));
         QVERIFY(renderer.LastError().isEmpty());
+    }
+
+    void printedBookLayouts_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char *type : {"Oma", "Opa", "Mama", "Papa", "Du"})
+            QTest::newRow(type) << QString::fromLatin1(type);
+    }
+    void printedBookLayouts()
+    {
+        // Running text as books are set: justified, hyphenated, at an exact
+        // leading of 1.3 to 1.45 times its size; headings, questions and
+        // history lines are never split.
+        QFETCH(QString, type);
+        RtfReader reader;
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        QCOMPARE(reader.readFile(TestSupport::binPath(QStringLiteral("Template/%1/template.rtf").arg(type)), c, RtfReader::ReplaceDocument), 1);
+        const RichText::NamedStyle *body = reader.styleSheet().find(QStringLiteral("Paragraph"));
+        QVERIFY(body);
+        QCOMPARE(body->blockFormat.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+        QVERIFY(body->blockFormat.boolProperty(RichText::HyphenateProperty));
+        QCOMPARE(body->blockFormat.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+        const double leading = body->blockFormat.lineHeight() / body->charFormat.fontPointSize();
+        QVERIFY2(leading >= 1.3 && leading <= 1.45, qPrintable(QString::number(leading)));
+        for (const char *name : {"ChapterTitleSingleLine", "ChapterTitleFirstLine", "ChapterTitleLastLine", "ChapterInfo", "Question",
+                                 "HistoryYear", "HistoryContext", "HistoryContextLast", "Footer"}) {
+            const RichText::NamedStyle *style = reader.styleSheet().find(QLatin1String(name));
+            QVERIFY2(style && !style->blockFormat.boolProperty(RichText::HyphenateProperty), name);
+        }
+        // The page number stands where the layout puts it, in the margin below the text.
+        const RichText::PageSetup page = reader.pageSetup();
+        QVERIFY(page.footerDistance > 0 && page.footerDistance < page.marginBottom);
     }
 
     void titlePagesWithoutNumbers_data()
