@@ -523,7 +523,8 @@ private slots:
         const Paragraphs rendered = body(doc);
         const QString paragraph = rendered.filter(QStringLiteral("Paragraph|Meine")).value(0);
         QVERIFY(paragraph.contains(soft));
-        QCOMPARE(QString(paragraph).remove(soft), QStringLiteral("Paragraph|") + answer);
+        // Beside soft hyphens, no-break spaces that steer the line breaks.
+        QCOMPARE(QString(paragraph).remove(soft).replace(QChar::Nbsp, QLatin1Char(' ')), QStringLiteral("Paragraph|") + answer);
         QVERIFY(!paragraph.contains(QStringLiteral("Hil\u00ADde")) && paragraph.contains(QStringLiteral("Hildegard")));
         for (const QString &p : rendered)
             if (p.startsWith(QStringLiteral("Question|")))
