@@ -69,7 +69,7 @@ private slots:
             const QList<int> points = h.breakPoints(word);
             QVERIFY2(!points.isEmpty(), qPrintable(word));
             for (int p : points)
-                QVERIFY2(p >= Hyphenator::MinBefore && word.size() - p >= Hyphenator::MinAfter,
+                QVERIFY2(p >= 2 && word.size() - p >= 3,
                          qPrintable(word + QLatin1Char(' ') + QString::number(p)));
         }
     }
