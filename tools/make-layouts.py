@@ -40,6 +40,12 @@ FOOTER_Y = round(1.4 * CM)     # 794, distance of the footer from the page's foo
 
 TEXT_HEIGHT = PAPER_H - MARGIN_TOP - MARGIN_BOTTOM  # 10772
 IMPRINT_SPACE_BEFORE = TEXT_HEIGHT - 1700
+# Leading of the running text, exact (a negative \sl): 1.35 times the body's
+# 11.5 points, the range of printed memoirs (1.3 to 1.45). Charis SIL's own
+# line height is about 1.6 times its size, so a multiple of it ("1.3 lines")
+# would set the text nearly double-spaced.
+BODY_LEADING = 310             # twips, 15.5 pt for 11.5 pt type
+INFO_LEADING = 300             # twips, 15 pt for the 11 pt chapter information
 BOOK_FONT = "Charis SIL"       # fonts-sil-charis, TrueType, SIL Open Font License
 UI_FONT = "Arial"              # the program's screen font (Liberation Sans here)
 
@@ -68,24 +74,26 @@ def rtf_text(s):
 # Colours: 1 text, 2 warm brown for headings, 3 soft grey-brown for quiet text.
 BOOK_STYLES = [
     (0, "Normal", r"\ql\widctlpar", r"\f0\fs23\cf1\lang1031", 0),
-    (1, "ChapterTitleSingleLine", r"\qc\pagebb\keepn\keep\sb2880\sa840", r"\f0\fs48\cf1", 0),
-    (2, "ChapterTitleFirstLine", r"\qc\pagebb\keepn\keep\sb2880\sa160", r"\f0\fs24\caps\expndtw40\cf2", 3),
-    (3, "ChapterTitleLastLine", r"\qc\keepn\keep\sb0\sa840", r"\f0\fs48\cf1", 4),
-    (4, "ChapterInfo", r"\qc\keepn\li850\ri850\sb0\sa0\sl312\slmult1", r"\f0\i\fs22\cf3", 11),
-    (5, "Question", r"\ql\keepn\keep\sb240\sa140\sl288\slmult1", r"\f0\b\fs23\cf2", 9),
-    (6, "HistoryYear", r"\ql\keepn\keep\sb240\sa40", r"\f0\b\fs32\cf2", 7),
-    (7, "HistoryContext", r"\ql\keepn\keep\sb0\sa0\sl288\slmult1", r"\f0\i\fs22\cf3", 8),
-    (8, "HistoryContextLast", r"\ql\keepn\keep\sb0\sa140\sl288\slmult1", r"\f0\i\fs22\cf3", 9),
-    (9, "Paragraph", r"\ql\widctlpar\sb0\sa100\sl312\slmult1", r"\f0\fs23\cf1", 9),
-    (10, "Image", r"\ql\keep\sb0\sa120", r"\f0\fs23\cf1", 9),
-    (11, "SpaceParagraph", r"\ql\sb0\sa0", r"\f0\fs20\cf1", 5),
-    (12, "Footer", r"\qc\sb0\sa0", r"\f0\fs18\cf3", 12),
-    (13, "IntroTitle", r"\qc\keepn\keep\sb1440\sa720", r"\f0\fs40\cf1", 9),
-    (14, "HalfTitle", r"\qc\keep\sb3600\sa0", r"\f0\fs30\cf2", 14),
-    (15, "BookTitle", r"\qc\keepn\keep\sb3240\sa360", r"\f0\fs60\cf1", 16),
-    (16, "BookSubtitle", r"\qc\keep\sb0\sa0", r"\f0\i\fs26\cf3", 16),
-    (17, "Publisher", r"\qc\sb4320\sa0", r"\f0\caps\expndtw40\fs20\cf2", 17),
-    (18, "Imprint", r"\ql\sb0\sa80\sl276\slmult1", r"\f0\fs17\cf3", 18),
+    (1, "ChapterTitleSingleLine", r"\qc\pagebb\keepn\keep\hyphpar0\sb2880\sa840", r"\f0\fs48\cf1", 0),
+    (2, "ChapterTitleFirstLine", r"\qc\pagebb\keepn\keep\hyphpar0\sb2880\sa160", r"\f0\fs24\caps\expndtw40\cf2", 3),
+    (3, "ChapterTitleLastLine", r"\qc\keepn\keep\hyphpar0\sb0\sa840", r"\f0\fs48\cf1", 4),
+    (4, "ChapterInfo", r"\qc\keepn\hyphpar0\li850\ri850\sb0\sa0\sl%d\slmult0" % -INFO_LEADING, r"\f0\i\fs22\cf3", 11),
+    (5, "Question", r"\ql\keepn\keep\hyphpar0\sb240\sa140\sl288\slmult1", r"\f0\b\fs23\cf2", 9),
+    (6, "HistoryYear", r"\ql\keepn\keep\hyphpar0\sb240\sa40", r"\f0\b\fs32\cf2", 7),
+    (7, "HistoryContext", r"\ql\keepn\keep\hyphpar0\sb0\sa0\sl288\slmult1", r"\f0\i\fs22\cf3", 8),
+    (8, "HistoryContextLast", r"\ql\keepn\keep\hyphpar0\sb0\sa140\sl288\slmult1", r"\f0\i\fs22\cf3", 9),
+    # Running text as books are set: justified (the last line left), with
+    # German hyphenation (the document's \hyphauto) and an exact leading.
+    (9, "Paragraph", r"\qj\widctlpar\hyphpar\sb0\sa100\sl%d\slmult0" % -BODY_LEADING, r"\f0\fs23\cf1", 9),
+    (10, "Image", r"\ql\keep\hyphpar0\sb0\sa120", r"\f0\fs23\cf1", 9),
+    (11, "SpaceParagraph", r"\ql\hyphpar0\sb0\sa0", r"\f0\fs20\cf1", 5),
+    (12, "Footer", r"\qc\hyphpar0\sb0\sa0", r"\f0\fs18\cf3", 12),
+    (13, "IntroTitle", r"\qc\keepn\keep\hyphpar0\sb1440\sa720", r"\f0\fs40\cf1", 9),
+    (14, "HalfTitle", r"\qc\keep\hyphpar0\sb3600\sa0", r"\f0\fs30\cf2", 14),
+    (15, "BookTitle", r"\qc\keepn\keep\hyphpar0\sb3240\sa360", r"\f0\fs60\cf1", 16),
+    (16, "BookSubtitle", r"\qc\keep\hyphpar0\sb0\sa0", r"\f0\i\fs26\cf3", 16),
+    (17, "Publisher", r"\qc\hyphpar0\sb4320\sa0", r"\f0\caps\expndtw40\fs20\cf2", 17),
+    (18, "Imprint", r"\ql\hyphpar0\sb0\sa80\sl276\slmult1", r"\f0\fs17\cf3", 18),
 ]
 
 BOOK_COLOURS = r"{\colortbl;\red40\green36\blue32;\red122\green74\blue42;\red110\green100\blue90;}"
@@ -117,7 +125,7 @@ def para(styles, name, text="", extra=""):
 
 
 def document(head_fonts, colours, styles, title, body, paper=(PAPER_W, PAPER_H),
-             margins=(MARGIN_SIDE, MARGIN_SIDE, MARGIN_TOP, MARGIN_BOTTOM), footer=""):
+             margins=(MARGIN_SIDE, MARGIN_SIDE, MARGIN_TOP, MARGIN_BOTTOM), footer="", hyphenate=False):
     w, h = paper
     ml, mr, mt, mb = margins
     parts = [
@@ -128,7 +136,9 @@ def document(head_fonts, colours, styles, title, body, paper=(PAPER_W, PAPER_H),
         r"{\*\generator Kvendo layouts 1.0;}",
         r"{\info{\title %s}{\author Verlano}{\company Verlano}}" % rtf_text(title),
         r"\paperw%d\paperh%d\margl%d\margr%d\margt%d\margb%d" % (w, h, ml, mr, mt, mb),
-        r"\widowctrl\ftnbj\aenddoc\formshade\viewkind1\viewscale100\uc1",
+        # \hyphauto1: automatic hyphenation, as a word processor's setting;
+        # the styles that must not be split say \hyphpar0.
+        r"\widowctrl%s\ftnbj\aenddoc\formshade\viewkind1\viewscale100\uc1" % (r"\hyphauto1" if hyphenate else ""),
         r"\sectd\sbknone\pgwsxn%d\pghsxn%d\marglsxn%d\margrsxn%d\margtsxn%d\margbsxn%d\footery%d"
         % (w, h, ml, mr, mt, mb, FOOTER_Y),
     ]
@@ -150,7 +160,7 @@ def book_document(title, body, footer=False):
         number, p, c = style(BOOK_STYLES, "Footer")
         foot = (r"{\footer\pard\plain \s%d%s %s {\field{\*\fldinst{ PAGE }}{\fldrslt{1}}}\par}"
                 % (number, p, c))
-    return document(BOOK_FONTS, BOOK_COLOURS, BOOK_STYLES, title, body, footer=foot)
+    return document(BOOK_FONTS, BOOK_COLOURS, BOOK_STYLES, title, body, footer=foot, hyphenate=True)
 
 
 # --- The words of each book type -------------------------------------------------

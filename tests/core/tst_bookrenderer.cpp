@@ -8,10 +8,12 @@
 #include "core/base/Globals.h"
 #include "core/book/TextCoder.h"
 #include "core/book/cBook.h"
+#include "core/language/Hyphenator.h"
 #include "core/render/BookRenderer.h"
 #include "core/render/RenderedBook.h"
 #include "core/richtext/PageLayout.h"
 #include "core/richtext/RichTextDocument.h"
+#include "core/rtf/RtfReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 using RichText::RichTextDocument;
@@ -119,6 +122,37 @@ class TestBookRenderer : public QObject {
     }
 
     QString bookFile(const QString &name) const { return m_book->path() + QLatin1Char('/') + name; }
+
+    // The small layout in dir, with changes to its files: pairs of what to
+    // replace and by what, per file name.
+    static bool layoutWith(const QTemporaryDir &dir, const QHash<QString, QList<QPair<QByteArray, QByteArray>>> &changes)
+    {
+        for (const QString &name : {QStringLiteral("template.rtf"), QStringLiteral("titelei.rtf"), QStringLiteral("intro.rtf")}) {
+            QFile in(TestSupport::fixturePath(QStringLiteral("render/layout/") + name));
+            if (!in.open(QIODevice::ReadOnly))
+                return false;
+            QByteArray rtf = in.readAll();
+            for (const auto &[from, to] : changes.value(name)) {
+                if (from.isEmpty())
+                    rtf = to; // the whole file
+                else if (rtf.contains(from))
+                    rtf.replace(from, to);
+                else
+                    return false;
+            }
+            QFile out(dir.filePath(name));
+            if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size())
+                return false;
+        }
+        return true;
+    }
+    // The small layout as the program's layouts set running text: automatic
+    // hyphenation in the document, none in the questions.
+    static bool hyphenatingLayout(const QTemporaryDir &dir)
+    {
+        return layoutWith(dir, {{QStringLiteral("template.rtf"),
+                                 {{"\\paperw", "\\hyphauto1\\paperw"}, {"{\\s5\\ql\\keepn", "{\\s5\\ql\\hyphpar0\\keepn"}}}});
+    }
 
     // The paragraphs after the introduction, without the empty one that
     // holds the caret at the very end.
@@ -458,6 +492,122 @@ private slots:
         book.SetSingleBookmark(3);
         QCOMPARE(renderer.Render(book, pages, true), 1);
         QCOMPARE(renderer.BookmarkPage(), endOfF1 + 1);
+    }
+
+    void hyphenationInTheRenderedTextOnly()
+    {
+        QTemporaryDir layout;
+        QVERIFY(hyphenatingLayout(layout));
+        // The user's word list keeps a name whole.
+        const QString userPath = Global::UserPath;
+        QTemporaryDir user;
+        Global::UserPath = user.path() + QLatin1Char('/');
+        QFile words(Global::UserPath + QStringLiteral("Wörterbuch.txt"));
+        QVERIFY(words.open(QIODevice::WriteOnly) && words.write("Hildegard\n") > 0);
+        words.close();
+
+        const QString answer = QStringLiteral("Meine Großmutter Hildegard erzählte von Überschwemmungen, Eisenbahnfahrten "
+                                              "und Urgroßeltern. ").repeated(30);
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("Erzählungen der Großmutter"), QStringLiteral("Kurz.")},
+                          {{}, {}, 1, QStringLiteral("Fragen über Fragen"), answer}},
+                         book, layout.path()));
+        book.SetSingleBookmark(2);
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        Global::UserPath = userPath;
+
+        const QChar soft(0x00AD);
+        const Paragraphs rendered = body(doc);
+        const QString paragraph = rendered.filter(QStringLiteral("Paragraph|Meine")).value(0);
+        QVERIFY(paragraph.contains(soft));
+        // Beside soft hyphens, no-break spaces that steer the line breaks.
+        QCOMPARE(QString(paragraph).remove(soft).replace(QChar::Nbsp, QLatin1Char(' ')), QStringLiteral("Paragraph|") + answer);
+        QVERIFY(!paragraph.contains(QStringLiteral("Hil\u00ADde")) && paragraph.contains(QStringLiteral("Hildegard")));
+        for (const QString &p : rendered)
+            if (p.startsWith(QStringLiteral("Question|")))
+                QVERIFY2(!p.contains(soft), qPrintable(p));
+        // The stored answers stay as written.
+        cContent *entry = nullptr;
+        QVERIFY(book.GetContent(2, entry) && entry);
+        QCOMPARE(entry->Answer, answer);
+        // The soft hyphens went in after the bookmark was taken: it still
+        // names the page of the question, not of its answer's end.
+        QVERIFY(pageOfText(doc, QStringLiteral("Eisenbahn")) < pages);
+        QCOMPARE(renderer.BookmarkPage(), pageOfText(doc, QStringLiteral("Fragen über Fragen")));
+
+        // Without patterns, no hyphenation and no complaint.
+        const Hyphenator missing(QStringLiteral("/nonexistent/hyph_de_DE.dic"));
+        renderer.setHyphenator(&missing);
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QVERIFY(!doc.plainText().contains(soft));
+        QVERIFY(renderer.LastError().isEmpty());
+    }
+
+    void printedBookLayouts_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char *type : {"Oma", "Opa", "Mama", "Papa", "Du"})
+            QTest::newRow(type) << QString::fromLatin1(type);
+    }
+    void printedBookLayouts()
+    {
+        // Running text as books are set: justified, hyphenated, at an exact
+        // leading of 1.3 to 1.45 times its size; headings, questions and
+        // history lines are never split.
+        QFETCH(QString, type);
+        RtfReader reader;
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        QCOMPARE(reader.readFile(TestSupport::binPath(QStringLiteral("Template/%1/template.rtf").arg(type)), c, RtfReader::ReplaceDocument), 1);
+        const RichText::NamedStyle *body = reader.styleSheet().find(QStringLiteral("Paragraph"));
+        QVERIFY(body);
+        QCOMPARE(body->blockFormat.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+        QVERIFY(body->blockFormat.boolProperty(RichText::HyphenateProperty));
+        QCOMPARE(body->blockFormat.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+        const double leading = body->blockFormat.lineHeight() / body->charFormat.fontPointSize();
+        QVERIFY2(leading >= 1.3 && leading <= 1.45, qPrintable(QString::number(leading)));
+        for (const char *name : {"ChapterTitleSingleLine", "ChapterTitleFirstLine", "ChapterTitleLastLine", "ChapterInfo", "Question",
+                                 "HistoryYear", "HistoryContext", "HistoryContextLast", "Footer"}) {
+            const RichText::NamedStyle *style = reader.styleSheet().find(QLatin1String(name));
+            QVERIFY2(style && !style->blockFormat.boolProperty(RichText::HyphenateProperty), name);
+        }
+        // The page number stands where the layout puts it, in the margin below the text.
+        const RichText::PageSetup page = reader.pageSetup();
+        QVERIFY(page.footerDistance > 0 && page.footerDistance < page.marginBottom);
+    }
+
+    void titlePagesWithoutNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("intro");
+        QTest::newRow("introduction of paragraphs") << QByteArray();
+        QTest::newRow("empty introduction") << QByteArray("{\\rtf1\\ansi }");
+        QTest::newRow("one paragraph without a paragraph mark")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Einleitung in einem Absatz}");
+        QTest::newRow("introduction ending in a page break")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Einleitung\\par\\page}");
+    }
+    void titlePagesWithoutNumbers()
+    {
+        QFETCH(QByteArray, intro);
+        QTemporaryDir layout;
+        QHash<QString, QList<QPair<QByteArray, QByteArray>>> changes;
+        if (!intro.isEmpty())
+            changes.insert(QStringLiteral("intro.rtf"), {{QByteArray(), intro}});
+        // Questions without a break of their own: only the layout's breaks count.
+        changes.insert(QStringLiteral("template.rtf"), {{"\\s1\\qc\\pagebb", "\\s1\\qc"}});
+        QVERIFY(layoutWith(layout, changes));
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("Kindheit"), {}, 1, QStringLiteral("F1"), QStringLiteral("A1")}}, book, layout.path()));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        // Two title pages without numbers; the numbers begin on page 3.
+        QCOMPARE(doc.pages().firstFooterPage(), 3);
+        QCOMPARE(pageOfText(doc, QStringLiteral("Kindheit")), intro.contains("\\page") ? 4 : 3);
     }
 
     void progressLine_data()

@@ -583,7 +583,8 @@ private slots:
                 checkEngineLinks(doc);
             return;
         }
-        const RichText::PageSetup expected{9638, 13606, 1304, 1304, 1247, 1587};
+        // The footer 1.4 cm above the paper's foot (\footery).
+        const RichText::PageSetup expected{9638, 13606, 1304, 1304, 1247, 1587, 794};
         QCOMPARE(doc.pageSetup(), expected);
         for (const QString &name : rendererStyles) {
             const RichText::NamedStyle *style = doc.styleSheet().find(name);

@@ -222,6 +222,8 @@ private slots:
         setup.marginRight = 851;
         setup.marginTop = 1000;
         setup.marginBottom = 1200;
+        setup.footerDistance = 1000;
+        setup.hyphenationZone = 250;
         doc.setPageSetup(setup);
         Samples::para(doc, QStringLiteral("ChapterTitleSingleLine"), QStringLiteral("Kindheit – Grüße & ß"));
         Samples::para(doc, QStringLiteral("Question"), QStringLiteral("Wo sind Sie geboren?"));

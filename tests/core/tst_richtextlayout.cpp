@@ -485,6 +485,33 @@ private slots:
         }
     }
 
+    void footerDistanceFromTheLayout()
+    {
+        // The footer's foot stands as far above the paper's edge as the
+        // layout file says (\footery), not at a fixed distance.
+        const auto lowestInk = [](int distance) {
+            RichTextDocument doc;
+            Samples::prepare(doc);
+            Samples::lines(doc, 3);
+            PageSetup s = doc.pageSetup();
+            s.footerDistance = distance;
+            doc.setPageSetup(s);
+            doc.addFooter();
+            doc.insertFooterPageNumber();
+            doc.setFooterParagraphStyle(QStringLiteral("Footer"));
+            const QImage page = render(doc, 0);
+            for (int y = page.height() - 1; y >= 0; --y)
+                if (inkRows(page, y, y + 1))
+                    return y;
+            return -1;
+        };
+        const int paperFoot = PageSetup().paperHeight / 20;
+        const int at720 = lowestInk(720);
+        const int at1440 = lowestInk(1440);
+        QVERIFY2(at720 < paperFoot - 36 && at720 > paperFoot - 36 - 6, qPrintable(QString::number(at720)));
+        QVERIFY2(qAbs(at720 - at1440 - 36) <= 1, qPrintable(QStringLiteral("%1 %2").arg(at720).arg(at1440)));
+    }
+
     void footerFromTheMarkedPage_data()
     {
         QTest::addColumn<int>("markedLine"); // 0: no paragraph is marked

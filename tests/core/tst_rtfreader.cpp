@@ -252,6 +252,33 @@ private slots:
         QVERIFY(body && body->blockFormat.boolProperty(KeepTogetherProperty));
     }
 
+    void hyphenationWords_data()
+    {
+        QTest::addColumn<QByteArray>("words"); // between the header and the paragraph's text
+        QTest::addColumn<bool>("hyphenate");
+        QTest::newRow("nothing said: none") << QByteArray("\\pard ") << false;
+        QTest::newRow("document's automatic hyphenation") << QByteArray("\\hyphauto1\\pard ") << true;
+        QTest::newRow("paragraph says no") << QByteArray("\\hyphauto1\\pard\\hyphpar0 ") << false;
+        QTest::newRow("style says no") << QByteArray("\\hyphauto1\\pard\\s2 ") << false;
+        QTest::newRow("style says yes") << QByteArray("\\pard\\s1 ") << true;
+        QTest::newRow("style says nothing: the document's") << QByteArray("\\hyphauto1\\pard\\s3 ") << true;
+    }
+    void hyphenationWords()
+    {
+        QFETCH(QByteArray, words);
+        QFETCH(bool, hyphenate);
+        auto r = readRtf("{\\rtf1\\ansi{\\stylesheet{\\s1\\hyphpar Body;}{\\s2\\hyphpar0 Title;}{\\s3 Plain;}}" + words
+                         + "Text\\par}");
+        QCOMPARE(r->result, 1);
+        QCOMPARE(blockWith(r->document.get(), QStringLiteral("Text")).blockFormat().boolProperty(HyphenateProperty), hyphenate);
+        // The styles as the renderer applies them: the document's setting
+        // comes after the stylesheet and still counts for a silent style.
+        const NamedStyle *plain = r->reader.styleSheet().find(QStringLiteral("Plain"));
+        QVERIFY(plain);
+        QCOMPARE(plain->blockFormat.boolProperty(HyphenateProperty), words.contains("hyphauto1"));
+        QVERIFY(!r->reader.styleSheet().find(QStringLiteral("Title"))->blockFormat.boolProperty(HyphenateProperty));
+    }
+
     // Files written by word processors (see tests/fixtures/rtf/README.md).
     void fixtures_data()
     {
@@ -264,10 +291,10 @@ private slots:
 
         const QStringList layout = {QStringLiteral("ChapterTitleSingleLine"), QStringLiteral("Question"),
                                     QStringLiteral("Paragraph"), QStringLiteral("Footer")};
-        QTest::newRow("LibreOffice Writer") << QStringLiteral("libreoffice") << PageSetup{8391, 11906, 1134, 850, 850, 1417}
+        QTest::newRow("LibreOffice Writer") << QStringLiteral("libreoffice") << PageSetup{8391, 11906, 1134, 850, 850, 1417, 1134}
                                             << layout << QStringList{QStringLiteral("png"), QStringLiteral("png")}
                                             << true << QStringLiteral("Seite 3");
-        QTest::newRow("Word-like, hand-written") << QStringLiteral("word-like") << PageSetup{8391, 11906, 1134, 1134, 1134, 1418}
+        QTest::newRow("Word-like, hand-written") << QStringLiteral("word-like") << PageSetup{8391, 11906, 1134, 1134, 1134, 1418, 567}
                                                  << layout + QStringList{QStringLiteral("HistoryContextLast"), QStringLiteral("Image")}
                                                  << QStringList{QStringLiteral("png"), QStringLiteral("jpeg")} << true
                                                  << QStringLiteral("Seite 1");
@@ -292,9 +319,10 @@ private slots:
                  qPrintable(reader.LastError()));
 
         const PageSetup got = reader.pageSetup();
-        QCOMPARE(QList<int>({got.paperWidth, got.paperHeight, got.marginLeft, got.marginRight, got.marginTop, got.marginBottom}),
+        QCOMPARE(QList<int>({got.paperWidth, got.paperHeight, got.marginLeft, got.marginRight, got.marginTop, got.marginBottom,
+                             got.footerDistance, got.hyphenationZone}),
                  QList<int>({page.paperWidth, page.paperHeight, page.marginLeft, page.marginRight, page.marginTop,
-                             page.marginBottom}));
+                             page.marginBottom, page.footerDistance, page.hyphenationZone}));
         for (const QString &name : styles)
             QVERIFY2(reader.styleSheet().find(name), qPrintable(name));
 
@@ -422,6 +450,11 @@ private slots:
             << PageSetup{5000, 15840, 2000, 1560, 1440, 1440};
         QTest::newRow("one-inch page") << QByteArray("{\\rtf1\\paperw1440\\paperh1440 x}") << true
                                        << PageSetup{1440, 1440, 0, 0, 0, 0};
+        QTest::newRow("footer distance of the first section, hyphenation zone")
+            << QByteArray("{\\rtf1\\hyphhotz200\\sectd\\footery1134 x\\sect\\sectd\\footery300 y}") << false
+            << PageSetup{12240, 15840, 1800, 1800, 1440, 1440, 1134, 200};
+        QTest::newRow("footer below the paper, zone wider than the text ignored")
+            << QByteArray("{\\rtf1\\hyphhotz99999\\sectd\\footery99999 x}") << false << PageSetup();
     }
 
     void pageSetup()
@@ -433,9 +466,10 @@ private slots:
         QCOMPARE(r->result, 1);
         QCOMPARE(r->reader.hasPageSetup(), named);
         const PageSetup got = r->reader.pageSetup();
-        QCOMPARE(QList<int>({got.paperWidth, got.paperHeight, got.marginLeft, got.marginRight, got.marginTop, got.marginBottom}),
+        QCOMPARE(QList<int>({got.paperWidth, got.paperHeight, got.marginLeft, got.marginRight, got.marginTop, got.marginBottom,
+                             got.footerDistance, got.hyphenationZone}),
                  QList<int>({page.paperWidth, page.paperHeight, page.marginLeft, page.marginRight, page.marginTop,
-                             page.marginBottom}));
+                             page.marginBottom, page.footerDistance, page.hyphenationZone}));
     }
 
     void links()

@@ -8,7 +8,12 @@
 #include "gui/shell/frmHelp.h"
 #include "gui/shell/frmWelcome.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QDir>
@@ -97,6 +102,47 @@ private slots:
         QCOMPARE(button->y(), border->geometry().bottom() + 1 + Twips::toPixelsY(130));
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+    }
+
+    void documentAtTrueSize()
+    {
+        // Space after the first paragraph 720 twips, the second indented by
+        // 1440 twips: half an inch and an inch on the screen, as the fonts are.
+        QTemporaryDir program;
+        const QString appPath = Global::AppPath;
+        Global::AppPath = program.path() + QLatin1Char('/');
+        const auto writeWelcome = [&](const QByteArray &rtf) {
+            QFile f(Global::AppPath + QStringLiteral("welcome.rtf"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(rtf) == rtf.size());
+        };
+        writeWelcome("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\sa720\\fs24 Erster Absatz\\par"
+                     "\\pard\\li1440\\fs24 Zweiter Absatz\\par}");
+        {
+            frmWelcome w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTextDocument *doc = w.txt()->document();
+            QAbstractTextDocumentLayout *dl = doc->documentLayout();
+            dl->documentSize();
+            const QTextBlock first = doc->firstBlock();
+            const QTextBlock second = first.next();
+            const QRectF r1 = dl->blockBoundingRect(first);
+            const QRectF r2 = dl->blockBoundingRect(second);
+            QVERIFY(first.layout()->lineCount() > 0 && second.layout()->lineCount() > 0);
+            const QTextLine line1 = first.layout()->lineAt(0);
+            const QTextLine line2 = second.layout()->lineAt(0);
+            const double dpi = w.txt()->logicalDpiY();
+            QVERIFY2(qAbs(r2.top() - (r1.top() + line1.height()) - dpi / 2) < 1.5, qPrintable(QString::number(r2.top() - r1.top())));
+            QVERIFY2(qAbs((r2.left() + line2.x()) - (r1.left() + line1.x()) - w.txt()->logicalDpiX()) < 1.5,
+                     qPrintable(QString::number(line2.x())));
+        }
+        // A damaged file: an empty window, not the part before the damage.
+        writeWelcome("{\\rtf1\\ansi\\pard Erster Absatz\\par\\pard Zweiter {\\b Absatz");
+        {
+            frmWelcome w;
+            QCOMPARE(w.txt()->toPlainText(), QString());
+        }
+        Global::AppPath = appPath;
     }
 
     void helpWindow()

@@ -126,6 +126,10 @@ private slots:
             << 248
             << QStringList{QStringLiteral("48|Das Buch hat bereits mehr als 252 Seiten. Achten Sie darauf, dass das Buch unter 300 Seiten "
                                           "bleibt, sonst kann es nicht gedruckt werden.")};
+        QTest::newRow("300 pages: still allowed, a warning")
+            << 296
+            << QStringList{QStringLiteral("48|Das Buch hat bereits mehr als 252 Seiten. Achten Sie darauf, dass das Buch unter 300 Seiten "
+                                          "bleibt, sonst kann es nicht gedruckt werden.")};
         QTest::newRow("301 pages")
             << 297
             << QStringList{QStringLiteral("48|Das Buch hat mehr als 300 Seiten. Es kann zwar noch angezeigt, aber nicht gedruckt werden.")};
@@ -165,6 +169,9 @@ private slots:
         QTest::newRow("80, no entry") << QStringLiteral("80") << QStringLiteral("100");
         QTest::newRow("150") << QStringLiteral("150") << QStringLiteral("150");
         QTest::newRow("no number") << QStringLiteral("gross") << QStringLiteral("75");
+        // The program's number rule, as for every number setting.
+        QTest::newRow("125.0") << QStringLiteral("125.0") << QStringLiteral("125");
+        QTest::newRow("leading number") << QStringLiteral("50 %") << QStringLiteral("50");
     }
 
     void zoomSetting()

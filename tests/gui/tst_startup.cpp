@@ -111,6 +111,27 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<frmMain *>(w));
     }
+
+    void secondStartWithoutWelcome()
+    {
+        // After firstStart: the one book opens at once, and the welcome
+        // window, shown once, stays away.
+        QStringList order;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *main = qobject_cast<frmMain *>(w);
+                if (main && main->isVisible()) {
+                    closer.stop();
+                    main->close();
+                }
+            }
+        });
+        closer.start(1);
+        QCOMPARE(StartRoutine::run(*qApp, windows(order)), 0);
+        QCOMPARE(order, QStringList{QStringLiteral("main")});
+        QCOMPARE(ReadSetting(QStringLiteral("WelcomeDone")), QStringLiteral("1"));
+    }
 };
 
 QTEST_MAIN(TestStartup)

@@ -6,11 +6,25 @@
 #include "core/book/BookFiles.h"
 #include "core/book/BookProgress.h"
 #include "core/book/cBook.h"
+#include "core/base/Globals.h"
+#include "core/language/Hyphenator.h"
+#include "core/language/PersonalWords.h"
+#include "core/richtext/LayoutUnits.h"
 #include "core/richtext/RichTextDocument.h"
+#include "core/rtf/RichTextTypes.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
 
 #include <cmath>
 
 using RichText::RichTextDocument;
+namespace Units = RichText::Units;
 
 namespace {
 
@@ -48,6 +62,292 @@ public:
 
 private:
     QString m_path;
+};
+
+
+constexpr QChar SoftHyphen(0x00AD);
+// A line whose word spaces would grow to no more than this (times their
+// natural width) when justified is set without splitting its last word;
+// the paragraph-wide choice avoids lines looser than twice the natural space.
+constexpr double MaxStretch = 1.95;
+constexpr double MaxOptimalStretch = 2.0;
+// What a hyphen costs against a loose line (100 for a line stretched to twice).
+constexpr double HyphenPenalty = 300;
+
+// One paragraph's runs with the soft hyphens of every possible split, and
+// the choice of which of them to keep (and where Qt must not break) so that
+// its lines are set evenly with few hyphens. The lines are found with Qt's
+// own line breaking on the layout device, as the page layout finds them.
+class ZonedParagraph
+{
+public:
+    void addRun(const QString &text, const QTextCharFormat &format)
+    {
+        m_formats.append(format);
+        m_text += text;
+        m_run.insert(m_run.size(), text.size(), int(m_formats.size() - 1));
+    }
+
+    bool hasSoftHyphens() const { return m_text.contains(SoftHyphen); }
+
+    QString runText(qsizetype run) const
+    {
+        QString out;
+        for (qsizetype i = 0; i < m_text.size(); ++i)
+            if (m_run.at(i) == run)
+                out += m_text.at(i);
+        return out;
+    }
+
+    void applyZone(const QFont &font, double width, double indent, double zone)
+    {
+        const QFont first = QFont(font.resolve(m_formats.value(0).font()), RichText::Units::layoutDevice());
+        const double space = QFontMetricsF(first, RichText::Units::layoutDevice()).horizontalAdvance(QLatin1Char(' '));
+        // Each round removes the soft hyphens of one word; the lines before
+        // it stay as they are, so this ends after at most one round a line.
+        for (int rounds = 0; rounds < 10000 && thinOnce(font, width, indent, zone, space); ++rounds) {
+        }
+    }
+
+    // Chooses the line breaks of the whole paragraph at once, as book
+    // typesetting does, instead of line by line: the breaks whose lines
+    // stretch their spaces least, with a price on every hyphen and on lines
+    // looser than twice the natural space. Qt's layout breaks each line at
+    // the last place that fits, so the places between a chosen break and
+    // that one are closed: a space there becomes a no-break space (which
+    // Qt stretches like a space), a soft hyphen goes. False, with the text
+    // unchanged, when Qt's own breaking would not come out the same.
+    bool fitOptimally(const QFont &font, double width, double indent)
+    {
+        const int n = int(m_text.size());
+        // One format (an answer): words are measured one by one, which is
+        // fast; the check at the end catches what kerning between them
+        // would change. Paragraphs of several formats keep first fit.
+        if (m_formats.size() != 1 || n == 0)
+            return false;
+        const QFont first = QFont(font.resolve(m_formats.value(0).font()), RichText::Units::layoutDevice());
+        const QFontMetricsF metrics(first, RichText::Units::layoutDevice());
+        const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+        const double hyphen = metrics.horizontalAdvance(QLatin1Char('-'));
+        if (space <= 0)
+            return false;
+        // Break candidates: the line ends at end, the next begins at next.
+        struct Candidate {
+            int end;
+            int next;
+            bool hyphen;
+        };
+        QList<Candidate> candidates{{0, 0, false}};
+        for (int i = 0; i < n; ++i) {
+            const QChar c = m_text.at(i);
+            if (c == QLatin1Char(' ')) {
+                int j = i;
+                while (j < n && m_text.at(j) == QLatin1Char(' '))
+                    ++j;
+                if (j < n)
+                    candidates.append({i, j, false});
+                i = j - 1;
+            } else if (c == SoftHyphen) {
+                candidates.append({i + 1, i + 1, true});
+            } else if (c.isSpace() || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QChar(0x2013) || c == QChar(0x2014)) {
+                return false; // breaks Qt might take that are not modelled here
+            }
+        }
+        candidates.append({n, n, false});
+        const int m = int(candidates.size());
+        // Widths up to each candidate's end and next, measured piece by piece.
+        QList<double> x(n + 1, 0);
+        QList<int> spaceCount(n + 1, 0);
+        for (int i = 0; i < n; ++i)
+            spaceCount[i + 1] = spaceCount[i] + (m_text.at(i) == QLatin1Char(' ') ? 1 : 0);
+        {
+            QList<int> points;
+            for (const Candidate &c : candidates)
+                points << c.end << c.next;
+            std::sort(points.begin(), points.end());
+            points.erase(std::unique(points.begin(), points.end()), points.end());
+            int from = 0;
+            for (int p : points) {
+                if (p <= from)
+                    continue;
+                x[p] = x[from] + metrics.horizontalAdvance(m_text.mid(from, p - from).remove(SoftHyphen));
+                from = p;
+            }
+        }
+        const double inf = std::numeric_limits<double>::infinity();
+        QList<double> cost(m, inf);
+        QList<int> from(m, -1);
+        cost[0] = 0;
+        const auto spacesIn = [&](int a, int b) { return spaceCount[b] - spaceCount[a]; };
+        for (int j = 0; j < m - 1; ++j) {
+            if (cost[j] == inf)
+                continue;
+            const int start = candidates[j].next;
+            const double avail = (j == 0 ? width - indent : width) - 1.0; // a device pixel to spare
+            for (int k = j + 1; k < m; ++k) {
+                const Candidate &e = candidates[k];
+                const double natural = x[e.end] - x[start] + (e.hyphen ? hyphen : 0);
+                if (natural > avail)
+                    break;
+                double line = 0;
+                if (k == m - 1) {
+                    line = 0; // the last line is set as it is
+                } else {
+                    const int spaces = spacesIn(start, e.end);
+                    const double ratio = spaces > 0 ? (avail - natural) / (spaces * space) : 10;
+                    line = 100 * ratio * ratio * ratio + (ratio > MaxOptimalStretch - 1 ? 10000 : 0) + (e.hyphen ? HyphenPenalty : 0);
+                    if (e.hyphen && candidates[j].hyphen)
+                        line += 300;
+                }
+                if (cost[j] + line + 1 < cost[k]) {
+                    cost[k] = cost[j] + line + 1;
+                    from[k] = j;
+                }
+            }
+        }
+        if (cost[m - 1] == inf)
+            return false;
+        QList<int> chosen;
+        for (int k = m - 1; k > 0; k = from[k])
+            chosen.prepend(k);
+        // Close the places after each chosen break that Qt's first fit would take.
+        QString text = m_text;
+        QList<bool> drop(n, false);
+        int start = 0;
+        for (int idx = 0; idx < chosen.size(); ++idx) {
+            const int k = chosen[idx];
+            const double avail = (idx == 0 ? width - indent : width);
+            for (int c = k + 1; c < m - 1; ++c) {
+                const Candidate &e = candidates[c];
+                if (x[e.end] - x[start] + (e.hyphen ? hyphen : 0) > avail + 1.0)
+                    break;
+                if (e.hyphen)
+                    drop[e.end - 1] = true;
+                else
+                    for (int i = e.end; i < e.next; ++i)
+                        text[i] = QChar::Nbsp;
+            }
+            start = candidates[k].next;
+        }
+        for (int c = 1; c < m - 1; ++c)
+            if (candidates[c].hyphen && !chosen.contains(c))
+                drop[candidates[c].end - 1] = true;
+        QString out;
+        QList<int> run;
+        for (int i = 0; i < n; ++i)
+            if (!drop[i]) {
+                out += text.at(i);
+                run.append(m_run.at(i));
+            }
+        // Qt must break where chosen; else the paragraph keeps its first-fit breaks.
+        QList<int> starts;
+        for (int idx = 0; idx + 1 < chosen.size(); ++idx) {
+            const int end = candidates[chosen[idx]].next;
+            starts.append(int(std::count(drop.begin(), drop.begin() + end, false)));
+        }
+        const QString saved = m_text;
+        const QList<int> savedRun = m_run;
+        m_text = out;
+        m_run = run;
+        if (lineStarts(font, width, indent) != starts) {
+            m_text = saved;
+            m_run = savedRun;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QList<QTextLayout::FormatRange> formatRanges() const
+    {
+        QList<QTextLayout::FormatRange> ranges;
+        for (qsizetype i = 0; i < m_text.size();) {
+            qsizetype end = i;
+            while (end < m_text.size() && m_run.at(end) == m_run.at(i))
+                ++end;
+            ranges.append({int(i), int(end - i), m_formats.at(m_run.at(i))});
+            i = end;
+        }
+        return ranges;
+    }
+
+    // Where Qt's own breaking begins the lines after the first.
+    QList<int> lineStarts(const QFont &font, double width, double indent) const
+    {
+        QTextLayout layout(m_text, font, RichText::Units::layoutDevice());
+        layout.setFormats(formatRanges());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (bool first = true;; first = false) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax(1.0, first ? width - indent : width));
+        }
+        layout.endLayout();
+        QList<int> starts;
+        for (int l = 1; l < layout.lineCount(); ++l)
+            starts.append(layout.lineAt(l).textStart());
+        return starts;
+    }
+
+    bool thinOnce(const QFont &font, double width, double indent, double zone, double space)
+    {
+        QTextLayout layout(m_text, font, RichText::Units::layoutDevice());
+        layout.setFormats(formatRanges());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (bool first = true;; first = false) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(qMax(1.0, first ? width - indent : width));
+        }
+        layout.endLayout();
+        for (int l = 0; l + 1 < layout.lineCount(); ++l) {
+            const QTextLine line = layout.lineAt(l);
+            const int start = line.textStart();
+            int end = start + line.textLength();
+            while (end > start && m_text.at(end - 1).isSpace())
+                --end;
+            if (end <= start || m_text.at(end - 1) != SoftHyphen)
+                continue;
+            int wordStart = end - 1;
+            while (wordStart > start && !m_text.at(wordStart - 1).isSpace())
+                --wordStart;
+            int before = wordStart;
+            while (before > start && m_text.at(before - 1).isSpace())
+                --before;
+            if (before <= start)
+                continue; // the word alone fills the line
+            // Empty room at the line's end without the word, and what the
+            // line's spaces would grow to when justified.
+            const double slack = line.width() - (line.cursorToX(before) - line.cursorToX(start));
+            const int spaces = int(std::count_if(m_text.begin() + start, m_text.begin() + before, [](QChar ch) { return ch.isSpace(); }));
+            const double natural = spaces * space;
+            const bool loose = natural <= 0 || (natural + slack) / natural > MaxStretch;
+            if (slack > zone && loose)
+                continue;
+            int wordEnd = end;
+            while (wordEnd < m_text.size() && !m_text.at(wordEnd).isSpace())
+                ++wordEnd;
+            for (int i = wordEnd - 1; i >= wordStart; --i)
+                if (m_text.at(i) == SoftHyphen) {
+                    m_text.remove(i, 1);
+                    m_run.remove(i);
+                }
+            return true;
+        }
+        return false;
+    }
+
+    QString m_text;
+    QList<int> m_run; // per character: its run
+    QList<QTextCharFormat> m_formats;
 };
 
 }
@@ -120,7 +420,81 @@ void BookRenderer::noteBookmark()
     // text written so far ends. That is where the question stands (its title
     // is kept with what follows) or, for a question with nothing written,
     // where the text before it ended.
-    m_bookmarkPosition = m_doc->selStart();
+    m_bookmark = m_doc->cursor();
+    m_bookmark.clearSelection();
+    // Text rewritten from here on (the runs the hyphenation replaces) stays after it.
+    m_bookmark.setKeepPositionOnInsert(true);
+}
+
+namespace {
+
+bool asksForHyphenation(const QTextDocument *doc)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(RichText::HyphenateProperty))
+            return true;
+    return false;
+}
+
+bool asksForHyphenation(const RichText::StyleSheet &styles)
+{
+    for (const RichText::NamedStyle &s : styles.styles)
+        if (s.blockFormat.boolProperty(RichText::HyphenateProperty))
+            return true;
+    return false;
+}
+
+}
+
+void BookRenderer::hyphenateParagraphs()
+{
+    QTextDocument *doc = m_doc->document();
+    if (!asksForHyphenation(doc))
+        return;
+    const Hyphenator *hyphenator = m_hyphenatorSet ? m_hyphenator : &Hyphenator::german();
+    if (!hyphenator || !hyphenator->isValid())
+        return;
+    // The user's own words (names above all) are never split. Without a
+    // user folder (a tool run) there is no list.
+    const QSet<QString> kept =
+        Global::UserPath.isEmpty() ? QSet<QString>() : Hyphenator::keptWords(PersonalWords::load());
+    const RichText::PageSetup &page = m_doc->pageSetup();
+    // The soft hyphens belong to this rendering only: no undo history.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        if (!bf.boolProperty(RichText::HyphenateProperty))
+            continue;
+        QList<QTextFragment> runs;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            runs.append(it.fragment());
+        ZonedParagraph paragraph;
+        for (const QTextFragment &run : runs)
+            paragraph.addRun(run.charFormat().isImageFormat() ? run.text() : hyphenator->hyphenate(run.text(), kept),
+                             run.charFormat());
+        if (!paragraph.hasSoftHyphens())
+            continue;
+        const double width = Units::twipsToDevice(page.textWidth()) - Units::pointsToDevice(bf.leftMargin() + bf.rightMargin());
+        if (!paragraph.fitOptimally(doc->defaultFont(), width, Units::pointsToDevice(bf.textIndent())))
+            paragraph.applyZone(doc->defaultFont(), width, Units::pointsToDevice(bf.textIndent()),
+                                Units::twipsToDevice(page.hyphenationZone));
+        // Each run keeps its format; from the back, so that the positions of
+        // the runs still to do stay as they are.
+        for (qsizetype i = runs.size() - 1; i >= 0; --i) {
+            const QTextFragment &run = runs.at(i);
+            const QString text = paragraph.runText(i);
+            if (run.charFormat().isImageFormat() || text == run.text())
+                continue;
+            c.setPosition(run.position());
+            c.setPosition(run.position() + run.length(), QTextCursor::KeepAnchor);
+            c.insertText(text, run.charFormat());
+        }
+    }
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
 }
 
 void BookRenderer::writeChapterHeader(const cContent &entry)
@@ -208,7 +582,7 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
 {
     m_lastError.clear();
     m_bookmarkPage = 0;
-    m_bookmarkPosition = -1;
+    m_bookmark = QTextCursor();
     m_scrollPosition = -1;
     m_folder = book.Folder();
     if (m_folder.isEmpty())
@@ -220,6 +594,9 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     SuspendedUpdates suspended(m_doc);
     if (!m_doc->load(m_folder + QStringLiteral("template.rtf"), RichTextDocument::Format::Rtf))
         return fail(m_doc->lastError());
+    // The patterns are read while the book is put together.
+    if (!m_hyphenatorSet && asksForHyphenation(m_doc->styleSheet()))
+        Hyphenator::preloadGerman();
     if (!m_doc->load(m_folder + QStringLiteral("titelei.rtf"), RichTextDocument::Format::Rtf, true))
         return fail(m_doc->lastError());
     m_doc->insertPageBreak();
@@ -234,6 +611,11 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_doc->setFooterStart(footerFrom);
 
     const bool progress = buildBody(book);
+    hyphenateParagraphs();
+
+    // The document is replaced below; the bookmark's place is kept as a number.
+    const int bookmarkPosition = m_bookmark.isNull() ? -1 : m_bookmark.position();
+    m_bookmark = QTextCursor();
 
     // The document goes once through its own file format, as the upload
     // later writes exactly what was saved there.
@@ -257,8 +639,8 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     pageCount = m_doc->pageCount();
     // The question list counts on from this figure until the next rendering.
     book.NoteRendering(pageCount, BookProgress::QuickEstimate(book));
-    if (m_bookmarkPosition >= 0)
-        m_bookmarkPage = m_doc->pageOfPosition(qMax(0, m_bookmarkPosition - 1));
+    if (bookmarkPosition >= 0)
+        m_bookmarkPage = m_doc->pageOfPosition(qMax(0, bookmarkPosition - 1));
     if (scrollToBookmark && m_bookmarkPage > 0 && m_doc->setCaretPlace(m_bookmarkPage, 1, 0))
         m_scrollPosition = m_doc->caretLineTop() - ScrollMarginTwips;
     return 1;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QTextCursor>
 
 #include <functional>
 
 class cBook;
 class cContent;
+class Hyphenator;
 
 namespace RichText {
 class RichTextDocument;
@@ -38,6 +40,9 @@ public:
     int scrollPosition() const { return m_scrollPosition; }
 
     void setStatusLine(StatusLine statusLine) { m_statusLine = std::move(statusLine); }
+    // The hyphenation of the running text; the German patterns of the
+    // system unless set (tests). nullptr: no hyphenation.
+    void setHyphenator(const Hyphenator *hyphenator) { m_hyphenator = hyphenator; m_hyphenatorSet = true; }
 
     // The size rule for a question's photo: scale in percent (at least 1) and
     // the horizontal offset from the text's left edge, all lengths twips.
@@ -62,12 +67,15 @@ private:
     void placePicture(const QString &path);
     void noteBookmark();
     void showProgress(int percent);
+    void hyphenateParagraphs();
 
     RichText::RichTextDocument *m_doc;
     QString m_folder; // the book folder of the rendering under way
     QString m_lastError;
     StatusLine m_statusLine;
     int m_bookmarkPage = 0;
-    int m_bookmarkPosition = -1;
+    QTextCursor m_bookmark; // follows the text as soft hyphens go in before it
+    const Hyphenator *m_hyphenator = nullptr;
+    bool m_hyphenatorSet = false;
     int m_scrollPosition = -1;
 };

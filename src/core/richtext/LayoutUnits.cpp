@@ -51,63 +51,66 @@ double qtScaleFactor()
 
 namespace {
 
-double scaled(double points) { return pointsToDevice(points) / qtScaleFactor(); }
+// What one point becomes in the lengths Qt scales by the device's
+// resolution and in those it takes as device pixels.
+struct Factors {
+    double scaled;
+    double plain;
+};
 
-QTextBlockFormat convertBlock(QTextBlockFormat f)
+QTextBlockFormat convertBlock(QTextBlockFormat f, const Factors &k)
 {
     if (f.hasProperty(QTextFormat::BlockTopMargin))
-        f.setTopMargin(scaled(f.topMargin()));
+        f.setTopMargin(f.topMargin() * k.scaled);
     if (f.hasProperty(QTextFormat::BlockBottomMargin))
-        f.setBottomMargin(scaled(f.bottomMargin()));
+        f.setBottomMargin(f.bottomMargin() * k.scaled);
     if (f.hasProperty(QTextFormat::BlockLeftMargin))
-        f.setLeftMargin(pointsToDevice(f.leftMargin()));
+        f.setLeftMargin(f.leftMargin() * k.plain);
     if (f.hasProperty(QTextFormat::BlockRightMargin))
-        f.setRightMargin(pointsToDevice(f.rightMargin()));
+        f.setRightMargin(f.rightMargin() * k.plain);
     if (f.hasProperty(QTextFormat::TextIndent))
-        f.setTextIndent(pointsToDevice(f.textIndent()));
+        f.setTextIndent(f.textIndent() * k.plain);
     if (f.hasProperty(QTextFormat::LineHeight) && f.lineHeightType() != QTextBlockFormat::ProportionalHeight
         && f.lineHeightType() != QTextBlockFormat::SingleHeight)
-        f.setLineHeight(scaled(f.lineHeight()), f.lineHeightType());
+        f.setLineHeight(f.lineHeight() * k.scaled, f.lineHeightType());
     if (f.hasProperty(QTextFormat::TabPositions)) {
         QList<QTextOption::Tab> tabs = f.tabPositions();
         for (QTextOption::Tab &t : tabs)
-            t.position = scaled(t.position);
+            t.position *= k.scaled;
         f.setTabPositions(tabs);
     }
     return f;
 }
 
-void convertFrame(QTextFrame *frame)
+void convertFrame(QTextFrame *frame, const Factors &k)
 {
     QTextFrameFormat f = frame->frameFormat();
     if (f.hasProperty(QTextFormat::FrameTopMargin))
-        f.setTopMargin(scaled(f.topMargin()));
+        f.setTopMargin(f.topMargin() * k.scaled);
     if (f.hasProperty(QTextFormat::FrameBottomMargin))
-        f.setBottomMargin(scaled(f.bottomMargin()));
+        f.setBottomMargin(f.bottomMargin() * k.scaled);
     if (f.hasProperty(QTextFormat::FrameLeftMargin))
-        f.setLeftMargin(scaled(f.leftMargin()));
+        f.setLeftMargin(f.leftMargin() * k.scaled);
     if (f.hasProperty(QTextFormat::FrameRightMargin))
-        f.setRightMargin(scaled(f.rightMargin()));
+        f.setRightMargin(f.rightMargin() * k.scaled);
     if (f.hasProperty(QTextFormat::FramePadding))
-        f.setPadding(scaled(f.padding()));
+        f.setPadding(f.padding() * k.scaled);
     if (f.hasProperty(QTextFormat::FrameBorder))
-        f.setBorder(scaled(f.border()));
+        f.setBorder(f.border() * k.scaled);
     if (f.isTableFormat()) {
         QTextTableFormat t = f.toTableFormat();
         if (t.hasProperty(QTextFormat::TableCellSpacing))
-            t.setCellSpacing(scaled(t.cellSpacing()));
+            t.setCellSpacing(t.cellSpacing() * k.scaled);
         if (t.hasProperty(QTextFormat::TableCellPadding))
-            t.setCellPadding(scaled(t.cellPadding()));
+            t.setCellPadding(t.cellPadding() * k.scaled);
         f = t;
     }
     frame->setFrameFormat(f);
     for (QTextFrame *child : frame->childFrames())
-        convertFrame(child);
+        convertFrame(child, k);
 }
 
-}
-
-void convertForLayout(QTextDocument *doc)
+void convertLengths(QTextDocument *doc, const Factors &k)
 {
     QTextCursor c(doc);
     c.beginEditBlock();
@@ -119,7 +122,7 @@ void convertForLayout(QTextDocument *doc)
     const QTextFrame *carriedIn = nullptr;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat before = b.blockFormat();
-        QTextBlockFormat after = convertBlock(before);
+        QTextBlockFormat after = convertBlock(before, k);
         c.setPosition(b.position());
         const QTextFrame *frame = c.currentFrame();
         const QTextBlock next = b.next();
@@ -138,8 +141,24 @@ void convertForLayout(QTextDocument *doc)
             c.setBlockFormat(after);
     }
     for (QTextFrame *child : doc->rootFrame()->childFrames())
-        convertFrame(child);
+        convertFrame(child, k);
     c.endEditBlock();
+}
+
+}
+
+void convertForLayout(QTextDocument *doc)
+{
+    convertLengths(doc, {pointsToDevice(1) / qtScaleFactor(), pointsToDevice(1)});
+}
+
+void convertForScreen(QTextDocument *doc, double dpi)
+{
+    // Without a paint device Qt's layout takes every length as a pixel of
+    // the screen, so a point would show as three quarters of itself at 96
+    // dots per inch.
+    const double perPoint = dpi / 72.0;
+    convertLengths(doc, {perPoint, perPoint});
 }
 
 }

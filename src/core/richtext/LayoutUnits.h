@@ -41,6 +41,13 @@ double qtScaleFactor();
 // expects on the layout device. The copy is never saved.
 void convertForLayout(QTextDocument *layoutCopy);
 
+// Rewrites every length of a document that a text view shows without a
+// paint device of its own (Qt then takes each length as a screen pixel)
+// from points to pixels at dpi, so that indents and paragraph spacing show
+// at their true size beside the fonts. Spaces after and before paragraphs
+// add up, as in convertForLayout.
+void convertForScreen(QTextDocument *document, double dpi);
+
 }
 
 }

@@ -16,7 +16,9 @@ namespace RichText {
 namespace {
 
 const QByteArray Magic("KVENDO-RICHTEXT\n");
-constexpr quint32 Version = 1;
+// 2 added the footer's distance from the paper's foot and the hyphenation
+// zone; files of version 1 still load, with the values word processors assume.
+constexpr quint32 Version = 2;
 constexpr auto StreamVersion = QDataStream::Qt_6_4;
 
 // Qt cannot stream tab stops inside a format; they travel as plain lists.
@@ -151,7 +153,8 @@ bool OwnFormat::write(const QString &path, const RichTextDocument &doc, QString 
     out << Version;
     const PageSetup &s = doc.m_setup;
     out << qint32(s.paperWidth) << qint32(s.paperHeight) << qint32(s.marginLeft) << qint32(s.marginRight)
-        << qint32(s.marginTop) << qint32(s.marginBottom);
+        << qint32(s.marginTop) << qint32(s.marginBottom) << qint32(s.footerDistance)
+        << qint32(s.hyphenationZone);
     out << quint32(doc.m_styles.styles.size());
     for (const NamedStyle &st : doc.m_styles.styles)
         out << qint32(st.kind) << qint32(st.number) << st.name << st.basedOn << st.next
@@ -190,14 +193,14 @@ bool OwnFormat::read(const QString &path, RichTextDocument &doc, QString *error)
     in.setVersion(StreamVersion);
     quint32 version = 0;
     in >> version;
-    if (version != Version) {
+    if (version != 1 && version != Version) {
         *error = damaged;
         return false;
     }
-    qint32 v[6] = {};
-    for (qint32 &x : v)
-        in >> x;
-    doc.m_setup = PageSetup{v[0], v[1], v[2], v[3], v[4], v[5]};
+    qint32 v[8] = {0, 0, 0, 0, 0, 0, PageSetup().footerDistance, PageSetup().hyphenationZone};
+    for (int i = 0; i < (version == 1 ? 6 : 8); ++i)
+        in >> v[i];
+    doc.m_setup = PageSetup{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
     quint32 styleCount = 0;
     in >> styleCount;
     doc.m_styles.styles.clear();

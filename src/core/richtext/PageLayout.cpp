@@ -61,6 +61,7 @@ PageLayout::PageLayout(const QTextDocument *source, const PageSetup &setup, cons
         m_setup.marginLeft = m_setup.marginRight = (m_setup.paperWidth - 720) / 2;
     if (m_setup.textHeight() < 720)
         m_setup.marginTop = m_setup.marginBottom = (m_setup.paperHeight - 720) / 2;
+    m_setup.footerDistance = qBound(0, m_setup.footerDistance, m_setup.paperHeight / 2);
 
     m_doc = layoutCopy(source);
     if (footer)

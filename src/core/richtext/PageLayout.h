@@ -21,8 +21,6 @@ class PageLayout {
 public:
     // Gap between two pages of the page view, and above the first, in twips.
     static constexpr int PageGapTwips = 240;
-    // Distance of the footer's foot from the paper's bottom edge, in twips.
-    static constexpr int FooterDistanceTwips = 720;
 
     PageLayout(const QTextDocument *source, const PageSetup &setup, const QTextDocument *footer);
     ~PageLayout();

@@ -65,7 +65,8 @@ void paintFooter(QPainter *painter, const PageLayout &layout, int pageIndex)
     const PageSetup &s = layout.pageSetup();
     std::unique_ptr<QTextDocument> doc = footerForPage(footer, pageIndex + 1, Units::twipsToDevice(s.textWidth()));
     const double height = doc->documentLayout()->documentSize().height();
-    const double top = Units::twipsToDevice(s.paperHeight - PageLayout::FooterDistanceTwips) - height;
+    // The layout file says how far above the paper's edge the footer ends (\footery).
+    const double top = Units::twipsToDevice(s.paperHeight - s.footerDistance) - height;
     painter->save();
     painter->translate(Units::twipsToDevice(s.marginLeft), top);
     doc->documentLayout()->draw(painter, blackContext(QRectF(0, 0, doc->textWidth(), height)));

@@ -231,6 +231,7 @@ QTextBlockFormat RichTextDocument::styleBlockFormat() const
     }
     QTextBlockFormat f = m_cursor.blockFormat();
     f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    f.clearProperty(FooterStartsProperty); // the page numbers begin once
     return f;
 }
 
@@ -294,10 +295,23 @@ bool RichTextDocument::setParagraphStyle(const QString &name)
     if (!style || style->kind != NamedStyle::Paragraph)
         return false;
     m_styleName = name;
-    // An explicit break after this paragraph is no part of its style.
+    // What the paragraph carries beside its style stays: an explicit break
+    // after it, an explicit break before it (the \page at the end of an
+    // inserted file) and the mark where the page numbers begin. A break
+    // before that came with the paragraph's old style goes with that style.
+    const QTextBlockFormat current = m_cursor.blockFormat();
     QTextBlockFormat f = styleBlockFormat();
-    if (m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+    auto policy = f.pageBreakPolicy();
+    if (current.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+        policy |= QTextFormat::PageBreak_AlwaysAfter;
+    if (current.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        const NamedStyle *old = m_styles.find(current.stringProperty(StyleNameProperty));
+        if (!old || !(old->blockFormat.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            policy |= QTextFormat::PageBreak_AlwaysBefore;
+    }
+    f.setPageBreakPolicy(policy);
+    if (current.boolProperty(FooterStartsProperty))
+        f.setProperty(FooterStartsProperty, true);
     m_cursor.setBlockFormat(f);
     m_cursor.setBlockCharFormat(style->charFormat);
     m_insertFormat = style->charFormat;

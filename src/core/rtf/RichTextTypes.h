@@ -35,6 +35,11 @@ struct PageSetup {
     int marginRight = 1800;
     int marginTop = 1440;
     int marginBottom = 1440;
+    // Distance of the footer's foot from the paper's bottom edge (\footery).
+    int footerDistance = 720;
+    // Hyphenation zone (\hyphhotz): a word is split only when the line
+    // would otherwise leave more than this empty at its end.
+    int hyphenationZone = 360;
 
     int textWidth() const { return paperWidth - marginLeft - marginRight; }
     int textHeight() const { return paperHeight - marginTop - marginBottom; }
@@ -86,6 +91,7 @@ enum Property {
     KeepTogetherProperty,                              // block: bool, \keep: the paragraph's lines on one page
     WidowControlProperty,                              // block: bool, \widctlpar (true) / \nowidctlpar (false)
     FooterStartsProperty,                              // block: bool, the footer is shown from this block's page on
+    HyphenateProperty,                                 // block: bool, \hyphpar, else the document's \hyphauto
 };
 
 }

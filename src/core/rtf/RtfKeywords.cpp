@@ -60,6 +60,7 @@ QHash<QByteArray, Keyword> buildTable()
         {"sl", K::LineSpacing}, {"slmult", K::LineMultiple},
         {"pagebb", K::PageBreakBefore}, {"keepn", K::KeepNext}, {"keep", K::KeepTogether},
         {"widctlpar", K::WidowControl}, {"nowidctlpar", K::NoWidowControl}, {"widowctrl", K::DocumentWidowControl},
+        {"hyphpar", K::Hyphenate}, {"hyphauto", K::DocumentHyphenation}, {"hyphhotz", K::HyphenationZone}, {"footery", K::FooterY},
         {"tqr", K::TabRight}, {"tqc", K::TabCenter}, {"tqdec", K::TabDecimal}, {"tx", K::TabStop},
         {"par", K::Par}, {"line", K::Line}, {"lbr", K::Line}, {"tab", K::Tab}, {"page", K::Page},
         {"column", K::Column}, {"cols", K::Columns},

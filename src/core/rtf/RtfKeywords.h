@@ -19,12 +19,12 @@ enum class Keyword {
     ShapePicture, NonShapePicture, Shape, ShapeInstruction, ShapeResult, ShapePropertyName, ShapePropertyValue,
     ShapeLeft, ShapeTop, ShapeRight, ShapeBottom, InTable,
     // page set-up
-    PaperW, PaperH, MargL, MargR, MargT, MargB, DocumentWidowControl,
+    PaperW, PaperH, MargL, MargR, MargT, MargB, DocumentWidowControl, DocumentHyphenation, HyphenationZone, FooterY,
     SectPaperW, SectPaperH, SectMargL, SectMargR, SectMargT, SectMargB,
     // paragraphs and breaks
     Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify,
     LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
-    PageBreakBefore, KeepNext, KeepTogether, WidowControl, NoWidowControl, TabRight, TabCenter, TabDecimal, TabStop,
+    PageBreakBefore, KeepNext, KeepTogether, WidowControl, NoWidowControl, Hyphenate, TabRight, TabCenter, TabDecimal, TabStop,
     Par, Line, Tab, Page, Column, Columns, Sect, Sectd, SectionNoBreak, SectionPageBreak,
     Cell, Row,
     // characters

@@ -338,7 +338,7 @@ void Parser::controlWord(const Token &token)
         return;
     if (breakWord(keyword, value) || tableWord(keyword, value))
         return;
-    pageWord(keyword, value);
+    pageWord(keyword, value, hasValue);
 }
 
 void Parser::controlSymbol(unsigned char symbol)
@@ -724,6 +724,11 @@ bool Parser::paragraphWord(Keyword keyword, int value, bool hasValue)
         // the document's \widowctrl.
         b.setProperty(RichText::WidowControlProperty, keyword == Keyword::WidowControl && on);
         return true;
+    case Keyword::Hyphenate:
+        // Kept as said, also when off: a paragraph that says nothing takes
+        // the document's \hyphauto.
+        b.setProperty(RichText::HyphenateProperty, on);
+        return true;
     case Keyword::TabRight: s.nextTabType = QTextOption::RightTab; return true;
     case Keyword::TabCenter: s.nextTabType = QTextOption::CenterTab; return true;
     case Keyword::TabDecimal: s.nextTabType = QTextOption::DelimiterTab; return true;
@@ -749,6 +754,9 @@ QTextBlockFormat Parser::effectiveBlock() const
     if (m_documentWidowControl && state().destination != Destination::StyleSheet
         && state().destination != Destination::StyleEntry && !b.hasProperty(RichText::WidowControlProperty))
         b.setProperty(RichText::WidowControlProperty, true);
+    if (state().destination != Destination::StyleSheet && state().destination != Destination::StyleEntry
+        && !b.hasProperty(RichText::HyphenateProperty))
+        b.setProperty(RichText::HyphenateProperty, m_documentHyphenation);
     if (!state().tabs.isEmpty())
         b.setTabPositions(state().tabs);
     return b;
@@ -839,13 +847,25 @@ bool Parser::tableWord(Keyword keyword, int)
     }
 }
 
-void Parser::pageWord(Keyword keyword, int value)
+void Parser::pageWord(Keyword keyword, int value, bool hasValue)
 {
     int slot = -1;
     bool section = false;
     switch (keyword) {
     case Keyword::DocumentWidowControl:
         m_documentWidowControl = true;
+        return;
+    case Keyword::DocumentHyphenation:
+        m_documentHyphenation = value != 0 || !hasValue;
+        return;
+    case Keyword::HyphenationZone:
+        if (state().destination == Destination::Body)
+            m_hyphenationZone = value;
+        return;
+    case Keyword::FooterY:
+        // A section property; the first section's counts, as for the margins.
+        if (state().destination == Destination::Body && m_sections == 0)
+            m_footerY = value;
         return;
     case Keyword::PaperW: slot = 0; break;
     case Keyword::PaperH: slot = 1; break;
@@ -870,6 +890,15 @@ void Parser::pageWord(Keyword keyword, int value)
     } else {
         m_page[slot] = value;
     }
+}
+
+RichText::StyleSheet Parser::styleSheet() const
+{
+    RichText::StyleSheet sheet = m_styleSheet;
+    for (RichText::NamedStyle &style : sheet.styles)
+        if (style.kind == RichText::NamedStyle::Paragraph && !style.blockFormat.hasProperty(RichText::HyphenateProperty))
+            style.blockFormat.setProperty(RichText::HyphenateProperty, m_documentHyphenation);
+    return sheet;
 }
 
 bool Parser::hasPageSetup() const
@@ -907,6 +936,11 @@ RichText::PageSetup Parser::pageSetup() const
     };
     margins(2, 3, page.marginLeft, page.marginRight, page.paperWidth);
     margins(4, 5, page.marginTop, page.marginBottom, page.paperHeight);
+    // A footer below the paper or above the text's middle is no footer.
+    if (m_footerY && *m_footerY >= 0 && *m_footerY <= page.paperHeight / 2)
+        page.footerDistance = *m_footerY;
+    if (m_hyphenationZone && *m_hyphenationZone >= 0 && *m_hyphenationZone <= page.textWidth())
+        page.hyphenationZone = *m_hyphenationZone;
     return page;
 }
 

@@ -37,7 +37,10 @@ public:
 
     RichText::PageSetup pageSetup() const;
     bool hasPageSetup() const;
-    const RichText::StyleSheet &styleSheet() const { return m_styleSheet; }
+    // The styles as the document uses them: a paragraph style that says
+    // nothing about hyphenation takes the document's \hyphauto, which
+    // comes after the stylesheet in a file.
+    RichText::StyleSheet styleSheet() const;
     std::unique_ptr<QTextDocument> takeFooter() { return std::move(m_footerDocument); }
 
 private:
@@ -108,7 +111,7 @@ private:
     bool breakWord(Keyword keyword, int value);
     bool tableWord(Keyword keyword, int value);
     bool pictureWord(Keyword keyword, int value);
-    void pageWord(Keyword keyword, int value);
+    void pageWord(Keyword keyword, int value, bool hasValue);
     void applyStyle(int number, bool character);
     void startFieldResult();
     void finishStyleSheet();
@@ -169,6 +172,9 @@ private:
     int m_sections = 0;
     int m_sectionColumns = 1; // \cols of the current section
     bool m_documentWidowControl = false; // \widowctrl: the default of paragraphs that say nothing
+    bool m_documentHyphenation = false;  // \hyphauto: the default of paragraphs that say nothing
+    std::optional<int> m_footerY;         // \footery of the first section
+    std::optional<int> m_hyphenationZone; // \hyphhotz
 
     std::unique_ptr<TextSink> m_body;
     std::unique_ptr<QTextDocument> m_footerDocument;

@@ -1,5 +1,7 @@
 #include "RtfTextSink.h"
 
+#include <QTextBlock>
+
 namespace Rtf {
 
 namespace {
@@ -123,8 +125,17 @@ void TextSink::finish(const QTextBlockFormat &block, const QTextCharFormat &char
             m_cursor.setBlockFormat(withBreak(block));
         return;
     }
-    if (!m_wholeDocument)
-        return; // the empty paragraph after the last mark is where the caret goes on
+    if (!m_wholeDocument) {
+        // The empty paragraph after the last mark is where the caret goes
+        // on. A page break that ended the file belongs before it: what is
+        // written there next starts the new page.
+        if (m_breakBefore && (m_paragraphs > 0 || m_cursor.block().length() <= 1)) {
+            QTextBlockFormat f;
+            f.setPageBreakPolicy(m_cursor.blockFormat().pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            m_cursor.mergeBlockFormat(f);
+        }
+        return;
+    }
     if (m_paragraphs == 0) {
         m_cursor.setBlockFormat(withBreak(block));
         m_cursor.setBlockCharFormat(chars);

@@ -2,6 +2,7 @@
 
 #include "core/base/IniFile.h"
 #include "core/base/StrRes.h"
+#include "core/base/Utilities.h"
 #include "core/book/cBook.h"
 #include "frmRender.h"
 #include "gui/base/GuiUtilities.h"
@@ -25,10 +26,8 @@ void warnAboutLength(QWidget *mainWindow, int pageCount)
 
 QString StartZoom(const QString &setting)
 {
-    bool isNumber = false;
-    int zoom = setting.trimmed().toInt(&isNumber);
-    if (!isNumber)
-        zoom = 0;
+    // The program's number rule: "125.0" is 125, text that is no number 0.
+    int zoom = ReadNumber(setting);
     if (zoom < 25)
         zoom = 75;
     if (zoom > 200)

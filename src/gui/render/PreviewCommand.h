@@ -35,8 +35,9 @@ void Run(QWidget *mainWindow, cBook &book, const Hooks &hooks = {});
 // question on screen bookmarked, then Run with the main window's status line.
 void ShowPreview(frmMain &main);
 
-// "PreviewZoom" as the preview starts with it: text that is no number
-// counts as 0, below 25 gives 75, above 200 gives 200.
+// "PreviewZoom" as the preview starts with it, read with the program's
+// number rule ("125.0" is 125, text that is no number 0): below 25 gives
+// 75, above 200 gives 200.
 QString StartZoom(const QString &setting);
 
 }

@@ -4,6 +4,7 @@
 #include "core/base/Globals.h"
 #include "core/base/Twips.h"
 #include "core/base/Utilities.h"
+#include "core/richtext/LayoutUnits.h"
 #include "core/rtf/RtfReader.h"
 #include "gui/base/GuiUtilities.h"
 #include "gui/controls/RichTextEdit.h"
@@ -72,7 +73,12 @@ void frmDocument::loadDocument(const QString &fileName)
     QTextCursor cursor(m_txt->document());
     RtfReader reader;
     m_txt->suspendUpdates();
-    reader.readFile(path, cursor, RtfReader::ReplaceDocument);
+    if (reader.readFile(path, cursor, RtfReader::ReplaceDocument)) {
+        RichText::Units::convertForScreen(m_txt->document(), m_txt->logicalDpiY());
+    } else {
+        // A damaged file shows nothing rather than the part read before the damage.
+        m_txt->resetContents();
+    }
     // Text on a white ground needs some room from the window's edges.
     m_txt->document()->setDocumentMargin(12);
     m_txt->moveCursor(QTextCursor::Start);
