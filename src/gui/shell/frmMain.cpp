@@ -10,6 +10,8 @@
 #include "core/base/Utilities.h"
 #include "core/book/BookFiles.h"
 #include "core/book/cBook.h"
+#include "core/language/PersonalWords.h"
+#include "core/language/SpellChecker.h"
 #include "core/photos/PhotoStore.h"
 #include "frmWelcome.h"
 #include "gui/base/GuiUtilities.h"
@@ -27,7 +29,10 @@
 #include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -45,6 +50,7 @@ struct MenuItem {
     int number;
     QString caption;
     bool enabled;
+    int checked = -1; // 0 or 1 for an entry that is on or off
 };
 
 int ShowPopupMenu(QWidget *owner, const QPoint &at, const QList<MenuItem> &items)
@@ -59,6 +65,10 @@ int ShowPopupMenu(QWidget *owner, const QPoint &at, const QList<MenuItem> &items
         QAction *a = menu.addAction(item.caption);
         a->setData(item.number);
         a->setEnabled(item.enabled);
+        if (item.checked >= 0) {
+            a->setCheckable(true);
+            a->setChecked(item.checked == 1);
+        }
     }
     const QAction *chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : 0;
@@ -71,6 +81,7 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     , m_guard(guard)
     , m_commands(commands)
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    , m_dictionaryFolders(SpellChecker::dictionaryFolders())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(GetMessageText(103));
@@ -107,6 +118,8 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     });
     connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::runCommand);
     connect(m_foto, &ctlFoto::Click, this, &frmMain::fotoClicked);
+    connect(m_editor, &ctlEdit::textZoomChanged, this,
+            [](int percent) { WriteSetting(QStringLiteral("EditorZoom"), QString::number(percent)); });
     if (m_guard)
         connect(m_guard, &InstanceGuard::activationRequested, this, &frmMain::ActivateMainWindow);
 
@@ -118,6 +131,12 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    // A dictionary still being read is waited for: the thread must not
+    // outlive its object.
+    if (m_spellThread) {
+        m_spellThread->wait();
+        delete m_spellThread;
+    }
 }
 
 StartRoutine::Windows frmMain::startWindows(const Commands &commands)
@@ -157,11 +176,73 @@ void frmMain::Load()
     if (Global::BookCount < 2)
         m_buttonBar->ButtonVisible(CmdChangeBook, false);
     m_background->move(0, 0);
+    m_spellOn = ReadSetting(QStringLiteral("SpellCheck")) != QStringLiteral("0");
+    m_editor->setSpellCheckActive(m_spellOn);
+    if (const int zoom = ReadNumber(ReadSetting(QStringLiteral("EditorZoom"))); zoom > 0) {
+        // Taking the stored size is no change to store again.
+        const QSignalBlocker quiet(m_editor);
+        m_editor->setTextZoom(zoom);
+    }
     // The template's background would be replaced by the book's before the
     // window is ever seen; LoadBook sets one or the other, so the picture is
     // read only once on the way to the first window.
     LoadBook(true);
     SetHourglass(false);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Only once the window is up and its first events are handled.
+    QTimer::singleShot(0, this, [this] {
+        if (m_spellOn)
+            startSpellLoad();
+    });
+}
+
+void frmMain::setSpellCheckOn(bool on)
+{
+    m_spellOn = on;
+    WriteSetting(QStringLiteral("SpellCheck"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_editor->setSpellCheckActive(on);
+    if (on)
+        startSpellLoad();
+}
+
+void frmMain::startSpellLoad()
+{
+    if (m_spellState != SpellState::NotLoaded)
+        return;
+    m_spellState = SpellState::Loading;
+    const QString name = SpellChecker::dictionaryName(QLocale::system());
+    const QStringList folders = m_dictionaryFolders;
+    const QString wordsFile = PersonalWords::filePath();
+    auto result = std::make_shared<std::shared_ptr<SpellChecker>>();
+    m_spellThread = QThread::create([result, name, folders, wordsFile] {
+        auto checker = std::make_shared<SpellChecker>();
+        checker->setPersonalWords(PersonalWords::load(wordsFile));
+        if (checker->loadFor(name, folders))
+            *result = std::move(checker);
+    });
+    connect(m_spellThread, &QThread::finished, this, [this, result] { spellLoaded(std::move(*result)); });
+    m_spellThread->start(QThread::LowPriority);
+}
+
+void frmMain::spellLoaded(std::shared_ptr<SpellChecker> checker)
+{
+    if (m_spellThread) {
+        m_spellThread->wait();
+        delete m_spellThread;
+        m_spellThread = nullptr;
+    }
+    // Without a dictionary the check is simply off; the user's switch keeps
+    // its value for the day one is installed.
+    m_spellState = checker ? SpellState::Ready : SpellState::Missing;
+    m_editor->setSpellChecker(std::move(checker));
+    emit spellCheckLoaded();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -485,19 +566,46 @@ void frmMain::ShowCommandMenu()
         {4, nullptr, -1}, {5, u"&Foto hinzufügen", CmdPhoto}, {6, u"&Cover bearbeiten", CmdCover},
         {7, nullptr, -1}, {8, u"&Druckvorschau", CmdPreview}, {9, u"&Buch drucken", CmdOrder},
         {10, nullptr, -1}, {11, u"Ne&ues Buch", CmdNewBook}, {12, u"Buch &wechseln", CmdChangeBook},
+        {30, nullptr, -1}, {31, u"Rechtschreibung prüfen", MenuSpellCheck}, {32, u"Schrift &größer\tStrg++", MenuZoomIn},
+        {33, u"Schrift &kleiner\tStrg+-", MenuZoomOut}, {34, u"Normale Schriftgröße\tStrg+0", MenuZoomReset},
         {13, nullptr, -1}, {14, u"&Hilfe\tF1", CmdHelp}, {15, nullptr, -1}, {16, u"B&eenden", CmdClose},
     };
     QList<MenuItem> items;
+    const int zoom = m_editor->textZoom();
     for (const Entry &e : entries) {
-        if (e.command < 0)
-            items.append({e.number, QString(), false});
-        else
-            items.append({e.number, QString::fromUtf16(e.caption), m_buttonBar->ButtonEnabled(e.command)});
+        const QString caption = e.caption ? QString::fromUtf16(e.caption) : QString();
+        switch (e.command) {
+        case -1: items.append({e.number, QString(), false}); break;
+        // Without a dictionary there is nothing to switch on.
+        case MenuSpellCheck:
+            items.append({e.number, caption, m_spellState != SpellState::Missing,
+                          m_spellOn && m_spellState != SpellState::Missing ? 1 : 0});
+            break;
+        case MenuZoomIn: items.append({e.number, caption, zoom < ctlEdit::MaxZoom}); break;
+        case MenuZoomOut: items.append({e.number, caption, zoom > ctlEdit::MinZoom}); break;
+        case MenuZoomReset: items.append({e.number, caption, zoom != 100}); break;
+        default: items.append({e.number, caption, m_buttonBar->ButtonEnabled(e.command)}); break;
+        }
     }
     const int chosen = ShowPopupMenu(this, m_buttonBar->mapToGlobal(QPoint(0, 0)), items);
     for (const Entry &e : entries) {
-        if (e.number == chosen && e.command >= 0)
+        if (e.number != chosen || e.command < 0)
+            continue;
+        if (e.command >= MenuSpellCheck)
+            runMenuAction(e.command);
+        else
             runCommand(e.command);
+    }
+}
+
+void frmMain::runMenuAction(int action)
+{
+    switch (action) {
+    case MenuSpellCheck: setSpellCheckOn(!m_spellOn); break;
+    case MenuZoomIn: m_editor->zoomBy(1); break;
+    case MenuZoomOut: m_editor->zoomBy(-1); break;
+    case MenuZoomReset: m_editor->setTextZoom(100); break;
+    default: break;
     }
 }
 

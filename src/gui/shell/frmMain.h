@@ -3,6 +3,7 @@
 #include "StartRoutine.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -11,7 +12,9 @@
 
 class InstanceGuard;
 class QFrame;
+class QThread;
 class QTimer;
+class SpellChecker;
 class cBook;
 class ctlBackground;
 class ctlButtonBar;
@@ -40,6 +43,8 @@ public:
 
     // Button indexes of the commands.
     enum Command { CmdNext, CmdPrevious, CmdList, CmdPhoto, CmdCover, CmdPreview, CmdOrder, CmdNewBook, CmdChangeBook, CmdHelp, CmdClose };
+    // Entries of the command menu that are no button's command.
+    enum MenuAction { MenuSpellCheck = 100, MenuZoomIn, MenuZoomOut, MenuZoomReset };
 
     // The windows of the start: the book dialogs, the welcome window and this
     // window, loaded with the given commands.
@@ -73,6 +78,16 @@ public:
     void autoSaveTick();
     void ActivateMainWindow();
 
+    // The spell check of the answer. The dictionary is read on a worker
+    // thread once the window is on the screen (or when the user turns the
+    // check on), so the start does not wait for it.
+    enum class SpellState { NotLoaded, Loading, Ready, Missing };
+    bool spellCheckOn() const { return m_spellOn; }
+    void setSpellCheckOn(bool on);
+    SpellState spellState() const { return m_spellState; }
+    // Where the dictionaries are looked for; tests point elsewhere.
+    void setDictionaryFolders(const QStringList &folders) { m_dictionaryFolders = folders; }
+
     bool BookIsOpen() const { return m_bookIsOpen; }
     int CurrentIndex() const { return m_currentIndex; }
     cBook *CurrentBook() const { return m_book.get(); }
@@ -86,7 +101,12 @@ public:
     static constexpr int MinWidth = 750;
     static constexpr int MinHeight = 630;
 
+signals:
+    // The dictionary was read, or found missing.
+    void spellCheckLoaded();
+
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -114,6 +134,9 @@ private:
     // The photo frame shows the picture of that name, or nothing when it is
     // not a bare file name inside the book folder.
     void showPicture(const QString &name);
+    void startSpellLoad();
+    void spellLoaded(std::shared_ptr<SpellChecker> checker);
+    void runMenuAction(int action);
 
     InstanceGuard *m_guard = nullptr;
     Commands m_commands;
@@ -132,4 +155,10 @@ private:
     QTimer *m_endTimer = nullptr;
     bool m_unloaded = false;
     bool m_maximizedBeforeMinimize = false;
+
+    bool m_spellOn = true;
+    SpellState m_spellState = SpellState::NotLoaded;
+    QStringList m_dictionaryFolders;
+    QThread *m_spellThread = nullptr;
+    bool m_shownOnce = false;
 };
