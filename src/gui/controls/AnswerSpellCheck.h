@@ -10,11 +10,11 @@
 class RichTextEdit;
 class SpellChecker;
 
-// The red wavy line under misspelled words of the answer. Only the text on
-// screen and the words around the caret are checked, after every change,
-// scroll and caret move, so a long answer types as fast as a short one. The
-// word the user is typing is not marked until the caret leaves it. The marks
-// are painted over the text and never become part of it.
+// The red wavy line under misspelled words of the answer. Only what is on
+// screen is checked (after a new answer, a scroll, a new width or size), and
+// after a key only the words around it, so a long answer types as fast as a
+// short one. The word the user is typing is not marked until the caret
+// leaves it. The marks are painted over the text, never part of it.
 class AnswerSpellCheck : public QObject
 {
     Q_OBJECT
@@ -58,6 +58,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The words between from and to (document positions) need a check.
+    void touch(int from, int to);
+    void recheckPending();
+    // Checks the words from..to, grown to whole words, into marks.
+    void checkRange(int from, int to, QList<Mark> &marks);
+    void sortAndSet(QList<Mark> marks);
     void setMarks(QList<Mark> marks);
 
     RichTextEdit *m_area;
@@ -65,5 +71,8 @@ private:
     bool m_active = true;
     QTimer m_timer;
     int m_typedAt = -1; // where the last change ended: the word typed there is spared
+    QTextCursor m_dirty; // the edited text not yet checked, moving with later edits
+    bool m_dirtyEmpty = true;
+    bool m_screenPending = false;
     QList<Mark> m_marks;
 };
