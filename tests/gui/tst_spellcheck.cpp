@@ -446,6 +446,20 @@ private slots:
         QCOMPARE(main->spellState(), frmMain::SpellState::NotLoaded);
         QCOMPARE(main->Editor()->textZoom(), 125);
         QCOMPARE(main->Editor()->questionArea()->zoom(), 125);
+        // The command menu's entries for the size.
+        TestSupport::whenPopup([](QMenu *menu) {
+            for (QAction *act : menu->actions()) {
+                if (act->text() == u"Normale Schriftgröße\tStrg+0"_s && act->isEnabled()) {
+                    menu->setActiveAction(act);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        });
+        QTest::keyClick(main->Editor()->answerArea(), Qt::Key_Menu);
+        QCOMPARE(main->Editor()->textZoom(), 100);
+        QCOMPARE(ReadSetting(u"EditorZoom"_s), u"100"_s);
         main->setSpellCheckOn(true);
         QCOMPARE(ReadSetting(u"SpellCheck"_s), u"1"_s);
         QTRY_COMPARE(main->spellState(), frmMain::SpellState::Ready);
