@@ -360,14 +360,17 @@ private slots:
         const int shown = int(std::ceil(q->document()->documentLayout()->documentSize().height()));
         const int half = (m_edit->height() - 2 * 26 - 20) / 2;
         if (zoom > 100 && shown + 2 > half) {
+            // Scrolled to its end: the question itself is in sight.
             QCOMPARE(q->height(), half);
             QCOMPARE(q->scrollBars(), int(RichTextEdit::VerticalScrollBar));
+            QVERIFY(q->verticalScrollBar()->maximum() > 0);
+            QCOMPARE(q->verticalScrollBar()->value(), q->verticalScrollBar()->maximum());
         } else {
             QVERIFY2(std::abs(q->height() - shown - 2) <= 1, qPrintable(u"%1 %2"_s.arg(q->height()).arg(shown)));
             QCOMPARE(q->scrollBars(), int(RichTextEdit::NoScrollBars));
+            QCOMPARE(q->scrollPosition(), 0);
         }
         QVERIFY(zoom <= 100 || q->height() > normalHeight);
-        QCOMPARE(q->scrollPosition(), 0);
         QCOMPARE(a->y(), q->y() + q->height() + 20);
         QCOMPARE(a->y() + a->height(), m_edit->height() - 26);
         QCOMPARE(a->scrollBars(), int(RichTextEdit::NoScrollBars));
@@ -499,6 +502,13 @@ private slots:
                              u"kleines Haus mit einem Garten voller Erdbeeren."_s));
         QApplication::processEvents();
         QVERIFY(m_edit->grab().save(screenshots() + u"/spell-editor-100.png"_s));
+        // The main window at its design size, at twice the normal size.
+        auto main = openMain();
+        QTRY_COMPARE(main->spellState(), frmMain::SpellState::Ready);
+        main->Editor()->setTextZoom(200);
+        QTest::keyClicks(main->Editor()->answerArea(), u"Im Somer fuhren wir mit dem Fahrad an den See. "_s);
+        QApplication::processEvents();
+        QVERIFY(main->grab().save(screenshots() + u"/spell-main-200.png"_s));
     }
 };
 

@@ -10,11 +10,13 @@
 #include "gui/base/GuiUtilities.h"
 #include "gui/base/MessageBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -218,7 +220,8 @@ void ctlEdit::fitQuestionHeight()
     int height = twipsToPixelsUp(shownTextHeight(m_question)) + Tolerance;
     // Enlarged, a chapter's first question could push the answer out of
     // the control: the question then takes at most half the room and
-    // scrolls, so there is always room to write.
+    // scrolls, so there is always room to write. It shows its end, the
+    // question itself; the chapter's title and information are above.
     const int half = std::max(0, (this->height() - 2 * Inset - Gap) / 2);
     const bool capped = m_zoom > 100 && height > half;
     if (capped) {
@@ -228,6 +231,12 @@ void ctlEdit::fitQuestionHeight()
     m_question->resize(m_question->width(), height);
     m_question->setSelStart(0);
     m_question->setScrollPosition(0);
+    if (capped) {
+        QScrollBar *bar = m_question->verticalScrollBar();
+        const double layoutHeight = m_question->document()->documentLayout()->documentSize().height();
+        bar->setRange(0, std::max(0, int(std::ceil(layoutHeight)) - m_question->viewport()->height()));
+        bar->setValue(bar->maximum());
+    }
 }
 
 void ctlEdit::applyScrollBarRule()
