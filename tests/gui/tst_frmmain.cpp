@@ -419,6 +419,8 @@ private slots:
                                      QStringLiteral("&Foto hinzufügen"), QStringLiteral("&Cover bearbeiten"), QStringLiteral("-"),
                                      QStringLiteral("&Druckvorschau"), QStringLiteral("&Buch drucken"), QStringLiteral("-"),
                                      QStringLiteral("Ne&ues Buch"), QStringLiteral("Buch &wechseln"), QStringLiteral("-"),
+                                     QStringLiteral("Rechtschreibung prüfen"), QStringLiteral("Schrift &größer\tStrg++"),
+                                     QStringLiteral("Schrift &kleiner\tStrg+-"), QStringLiteral("Normale Schriftgröße\tStrg+0"), QStringLiteral("-"),
                                      QStringLiteral("&Hilfe\tF1"), QStringLiteral("-"), QStringLiteral("B&eenden")}));
         QVERIFY(!enabled[1]);                  // question 1: no previous question
         QVERIFY(enabled[17]);                  // "Buch wechseln" although its button is hidden

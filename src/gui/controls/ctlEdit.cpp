@@ -1,16 +1,23 @@
 #include "ctlEdit.h"
 
+#include "AnswerSpellCheck.h"
 #include "RichTextEdit.h"
+#include "SpellTexts.h"
 #include "core/base/FontSubstitutes.h"
 #include "core/base/Twips.h"
 #include "core/book/cContent.h"
+#include "core/language/SpellChecker.h"
 #include "gui/base/GuiUtilities.h"
+#include "gui/base/MessageBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -25,6 +32,10 @@ constexpr double HistoryIndentTwips = 300;
 constexpr int AnswerOutline = 6; // pixels between the answer area and its outline
 
 const QString Paragraph = u"\r\n"_s;
+
+// The sizes Ctrl+Plus and Ctrl+Minus step through, in percent.
+constexpr int ZoomSteps[] = {75, 90, 100, 110, 125, 150, 175, 200};
+constexpr int WheelStep = 120; // one notch of a mouse wheel
 
 int twipsToPixelsUp(int twips)
 {
@@ -65,6 +76,10 @@ ctlEdit::ctlEdit(QWidget *parent)
     connect(m_answer, &RichTextEdit::mouseDown, this, &ctlEdit::onMouseDown);
     connect(m_answer, &RichTextEdit::scrollPositionChanged, this, &ctlEdit::onScrollPosition);
     connect(m_answer, &RichTextEdit::change, this, &ctlEdit::applyScrollBarRule);
+    m_spell = new AnswerSpellCheck(m_answer);
+    // A turn of the wheel with Ctrl sizes the text wherever the pointer is.
+    m_question->viewport()->installEventFilter(this);
+    m_answer->viewport()->installEventFilter(this);
     layoutAreas();
 }
 
@@ -200,17 +215,137 @@ void ctlEdit::layoutAreas()
     update();
 }
 
+// The area reports its text's own height; on screen it is that times the zoom.
+int ctlEdit::shownTextHeight(RichTextEdit *area)
+{
+    return qRound(area->textHeight() * (area->zoom() / 100.0));
+}
+
 void ctlEdit::fitQuestionHeight()
 {
-    m_question->resize(m_question->width(), twipsToPixelsUp(m_question->textHeight()) + Tolerance);
+    m_question->setScrollBars(RichTextEdit::NoScrollBars);
+    int height = twipsToPixelsUp(shownTextHeight(m_question)) + Tolerance;
+    // Enlarged, a chapter's first question could push the answer out of
+    // the control: the question then takes at most half the room and
+    // scrolls, so there is always room to write. It shows its end, the
+    // question itself; the chapter's title and information are above.
+    const int half = std::max(0, (this->height() - 2 * Inset - Gap) / 2);
+    const bool capped = m_zoom > 100 && height > half;
+    if (capped) {
+        height = half;
+        m_question->setScrollBars(RichTextEdit::VerticalScrollBar);
+    }
+    m_question->resize(m_question->width(), height);
     m_question->setSelStart(0);
+    m_question->setScrollPosition(0);
+    if (capped) {
+        QScrollBar *bar = m_question->verticalScrollBar();
+        const double layoutHeight = m_question->document()->documentLayout()->documentSize().height();
+        bar->setRange(0, std::max(0, int(std::ceil(layoutHeight)) - m_question->viewport()->height()));
+        bar->setValue(bar->maximum());
+    }
 }
 
 void ctlEdit::applyScrollBarRule()
 {
     const int limit = qRound(Twips::fromPixelsY(m_answer->height() - Tolerance));
-    const bool needed = m_answer->textHeight() >= limit;
+    const bool needed = shownTextHeight(m_answer) >= limit;
     m_answer->setScrollBars(needed ? RichTextEdit::VerticalScrollBar : RichTextEdit::NoScrollBars);
+}
+
+void ctlEdit::setTextZoom(int percent)
+{
+    percent = std::clamp(percent, MinZoom, MaxZoom);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    m_question->setZoom(percent);
+    m_answer->setZoom(percent);
+    layoutAreas();
+    // The caret stays in sight at the new size.
+    m_answer->ensureCursorVisible();
+    m_spell->schedule();
+    emit textZoomChanged(percent);
+}
+
+void ctlEdit::zoomBy(int steps)
+{
+    int percent = m_zoom;
+    for (; steps > 0; --steps) {
+        const int *next = std::upper_bound(std::begin(ZoomSteps), std::end(ZoomSteps), percent);
+        percent = next == std::end(ZoomSteps) ? MaxZoom : *next;
+    }
+    for (; steps < 0; ++steps) {
+        const int *below = std::lower_bound(std::begin(ZoomSteps), std::end(ZoomSteps), percent);
+        percent = below == std::begin(ZoomSteps) ? MinZoom : *(below - 1);
+    }
+    setTextZoom(percent);
+}
+
+bool ctlEdit::zoomKey(int keyCode, Qt::KeyboardModifiers shift)
+{
+    if (!(shift & Qt::ControlModifier) || (shift & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    switch (keyCode) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // Ctrl+Plus on keyboards where the plus needs Shift
+        zoomBy(1);
+        return true;
+    case Qt::Key_Minus:
+        zoomBy(-1);
+        return true;
+    case Qt::Key_0:
+        setTextZoom(100);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ctlEdit::wheelZoom(int delta)
+{
+    // Fine-grained wheels and touch pads send small parts of a notch.
+    if ((delta > 0) != (m_wheelRest > 0))
+        m_wheelRest = 0;
+    m_wheelRest += delta;
+    const int steps = m_wheelRest / WheelStep;
+    m_wheelRest -= steps * WheelStep;
+    if (steps != 0)
+        zoomBy(steps);
+}
+
+void ctlEdit::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        wheelZoom(event->angleDelta().y());
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+bool ctlEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && (watched == m_question->viewport() || watched == m_answer->viewport())) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        // Without this the read-only question area would change its own
+        // font size, apart from the answer.
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            wheelZoom(wheel->angleDelta().y());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ctlEdit::setSpellChecker(std::shared_ptr<SpellChecker> checker)
+{
+    m_spell->setChecker(std::move(checker));
+}
+
+void ctlEdit::setSpellCheckActive(bool on)
+{
+    m_spell->setActive(on);
 }
 
 void ctlEdit::onScrollPosition(int twips)
@@ -223,6 +358,10 @@ void ctlEdit::onKeyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     const bool ctrl = shift & Qt::ControlModifier;
     const bool shiftKey = shift & Qt::ShiftModifier;
+    if (zoomKey(keyCode, shift)) {
+        keyCode = 0;
+        return;
+    }
     switch (keyCode) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -295,10 +434,25 @@ void ctlEdit::refuse()
     ShortBeep();
 }
 
-QMenu *ctlEdit::createContextMenu()
+QMenu *ctlEdit::createContextMenu(const QPoint &viewportPos)
 {
     auto *menu = new QMenu(this);
     RichTextEdit *a = m_answer;
+    if (const std::optional<AnswerSpellCheck::Mark> mark = m_spell->markAt(viewportPos)) {
+        const QStringList corrections = m_spell->checker()->suggestions(mark->word);
+        if (corrections.isEmpty())
+            menu->addAction(SpellTexts::noSuggestions())->setEnabled(false);
+        for (const QString &correction : corrections) {
+            QString caption = correction;
+            caption.replace(u'&', u"&&"_s);
+            menu->addAction(caption, this, [this, mark, correction] { m_spell->replace(*mark, correction); });
+        }
+        menu->addSeparator();
+        const QString word = mark->word;
+        menu->addAction(SpellTexts::addToDictionary(), this, [this, word] { addToDictionary(word); });
+        menu->addAction(SpellTexts::ignore(), this, [this, word] { m_spell->ignore(word); });
+        menu->addSeparator();
+    }
     menu->addAction(u"&Rückgängig"_s, a, &QTextEdit::undo)->setEnabled(a->canUndo());
     menu->addSeparator();
     menu->addAction(u"&Ausschneiden"_s, a, &QTextEdit::cut)->setEnabled(a->canCopy());
@@ -312,12 +466,19 @@ QMenu *ctlEdit::createContextMenu()
     return menu;
 }
 
+void ctlEdit::addToDictionary(const QString &word)
+{
+    QString error;
+    if (!m_spell->addToDictionary(word, &error))
+        ShowMessage(SpellTexts::notAdded() + u"\r\n"_s + error, {MessageIcon::Exclamation}, QString(), window());
+}
+
 void ctlEdit::onMouseDown(Qt::MouseButton button, const QPoint &pos)
 {
     if (button != Qt::RightButton)
         return;
     // The menu runs its own event loop; the control may go away meanwhile.
-    QPointer<QMenu> menu = createContextMenu();
+    QPointer<QMenu> menu = createContextMenu(pos);
     menu->exec(m_answer->viewport()->mapToGlobal(pos));
     if (menu)
         menu->deleteLater();

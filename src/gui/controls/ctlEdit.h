@@ -2,10 +2,15 @@
 
 #include "core/book/AnswerRules.h"
 
+#include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
+class AnswerSpellCheck;
 class QMenu;
 class RichTextEdit;
+class SpellChecker;
 class cContent;
 
 // The answer editor of the main window: the chapter and the question shown
@@ -35,14 +40,35 @@ public:
     RichTextEdit *questionArea() const { return m_question; }
     RichTextEdit *answerArea() const { return m_answer; }
     // The context menu of the answer area with its items enabled as things
-    // stand now; the caller owns it.
-    QMenu *createContextMenu();
+    // stand now; over a misspelled word (a point of the answer's viewport)
+    // the corrections come first. The caller owns it.
+    QMenu *createContextMenu(const QPoint &viewportPos = QPoint(-1, -1));
+
+    // The spell check of the answer: the checker the host loaded (none until
+    // then) and the user's switch.
+    void setSpellChecker(std::shared_ptr<SpellChecker> checker);
+    void setSpellCheckActive(bool on);
+    AnswerSpellCheck *spellCheck() const { return m_spell; }
+
+    // The size of the question and the answer on screen, in percent of the
+    // normal size: 75 to 200, in steps. The printed book does not change.
+    static constexpr int MinZoom = 75;
+    static constexpr int MaxZoom = 200;
+    int textZoom() const { return m_zoom; }
+    void setTextZoom(int percent);
+    // One step larger (1) or smaller (-1).
+    void zoomBy(int steps);
     // How many keys were refused with the beep, for tests.
     int refusedKeys() const { return m_refused; }
+
+signals:
+    void textZoomChanged(int percent);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutAreas();
@@ -55,9 +81,16 @@ private:
     void onScrollPosition(int twips);
     void pasteCleanText();
     void refuse();
+    bool zoomKey(int keyCode, Qt::KeyboardModifiers shift);
+    void wheelZoom(int delta);
+    int shownTextHeight(RichTextEdit *area);
+    void addToDictionary(const QString &word);
 
     RichTextEdit *m_question = nullptr;
     RichTextEdit *m_answer = nullptr;
     AnswerRules::AnswerBaseline m_saved;
     int m_refused = 0;
+    AnswerSpellCheck *m_spell = nullptr;
+    int m_zoom = 100;
+    int m_wheelRest = 0; // wheel turns not yet worth a whole step
 };

@@ -10,6 +10,8 @@
 #include "core/base/Utilities.h"
 #include "core/book/BookFiles.h"
 #include "core/book/cBook.h"
+#include "core/language/PersonalWords.h"
+#include "core/language/SpellChecker.h"
 #include "core/photos/PhotoStore.h"
 #include "frmWelcome.h"
 #include "gui/base/GuiUtilities.h"
@@ -29,7 +31,10 @@
 #include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
+#include <QSignalBlocker>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -47,6 +52,7 @@ struct MenuItem {
     int number;
     QString caption;
     bool enabled;
+    int checked = -1; // 0 or 1 for an entry that is on or off
 };
 
 int ShowPopupMenu(QWidget *owner, const QPoint &at, const QList<MenuItem> &items)
@@ -61,6 +67,10 @@ int ShowPopupMenu(QWidget *owner, const QPoint &at, const QList<MenuItem> &items
         QAction *a = menu.addAction(item.caption);
         a->setData(item.number);
         a->setEnabled(item.enabled);
+        if (item.checked >= 0) {
+            a->setCheckable(true);
+            a->setChecked(item.checked == 1);
+        }
     }
     const QAction *chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : 0;
@@ -73,6 +83,7 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     , m_guard(guard)
     , m_commands(commands)
     , m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    , m_dictionaryFolders(SpellChecker::dictionaryFolders())
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(GetMessageText(103));
@@ -109,6 +120,8 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
     });
     connect(m_buttonBar, &ctlButtonBar::ButtonClick, this, &frmMain::runCommand);
     connect(m_foto, &ctlFoto::Click, this, &frmMain::fotoClicked);
+    connect(m_editor, &ctlEdit::textZoomChanged, this,
+            [](int percent) { WriteSetting(QStringLiteral("EditorZoom"), QString::number(percent)); });
     if (m_guard)
         connect(m_guard, &InstanceGuard::activationRequested, this, &frmMain::ActivateMainWindow);
 
@@ -120,6 +133,12 @@ frmMain::frmMain(InstanceGuard *guard, const Commands &commands, QWidget *parent
 frmMain::~frmMain()
 {
     qApp->removeEventFilter(this);
+    // A dictionary still being read is waited for: the thread must not
+    // outlive its object.
+    if (m_spellThread) {
+        m_spellThread->wait();
+        delete m_spellThread;
+    }
 }
 
 StartRoutine::Windows frmMain::startWindows(const Commands &commands)
@@ -164,11 +183,73 @@ void frmMain::Load()
     if (Global::BookCount < 2)
         m_buttonBar->ButtonVisible(CmdChangeBook, false);
     m_background->move(0, 0);
+    m_spellOn = ReadSetting(QStringLiteral("SpellCheck")) != QStringLiteral("0");
+    m_editor->setSpellCheckActive(m_spellOn);
+    if (const int zoom = ReadNumber(ReadSetting(QStringLiteral("EditorZoom"))); zoom > 0) {
+        // Taking the stored size is no change to store again.
+        const QSignalBlocker quiet(m_editor);
+        m_editor->setTextZoom(zoom);
+    }
     // The template's background would be replaced by the book's before the
     // window is ever seen; LoadBook sets one or the other, so the picture is
     // read only once on the way to the first window.
     LoadBook(true);
     SetHourglass(false);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Only once the window is up and its first events are handled.
+    QTimer::singleShot(0, this, [this] {
+        if (m_spellOn)
+            startSpellLoad();
+    });
+}
+
+void frmMain::setSpellCheckOn(bool on)
+{
+    m_spellOn = on;
+    WriteSetting(QStringLiteral("SpellCheck"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_editor->setSpellCheckActive(on);
+    if (on)
+        startSpellLoad();
+}
+
+void frmMain::startSpellLoad()
+{
+    if (m_spellState != SpellState::NotLoaded)
+        return;
+    m_spellState = SpellState::Loading;
+    const QString name = SpellChecker::dictionaryName(QLocale::system());
+    const QStringList folders = m_dictionaryFolders;
+    const QString wordsFile = PersonalWords::filePath();
+    auto result = std::make_shared<std::shared_ptr<SpellChecker>>();
+    m_spellThread = QThread::create([result, name, folders, wordsFile] {
+        auto checker = std::make_shared<SpellChecker>();
+        checker->setPersonalWords(PersonalWords::load(wordsFile));
+        if (checker->loadFor(name, folders))
+            *result = std::move(checker);
+    });
+    connect(m_spellThread, &QThread::finished, this, [this, result] { spellLoaded(std::move(*result)); });
+    m_spellThread->start(QThread::LowPriority);
+}
+
+void frmMain::spellLoaded(std::shared_ptr<SpellChecker> checker)
+{
+    if (m_spellThread) {
+        m_spellThread->wait();
+        delete m_spellThread;
+        m_spellThread = nullptr;
+    }
+    // Without a dictionary the check is simply off; the user's switch keeps
+    // its value for the day one is installed.
+    m_spellState = checker ? SpellState::Ready : SpellState::Missing;
+    m_editor->setSpellChecker(std::move(checker));
+    emit spellCheckLoaded();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -642,6 +723,8 @@ void frmMain::ShowCommandMenu()
         {10, nullptr, -1}, {11, u"Ne&ues Buch", CmdNewBook}, {12, u"Buch &wechseln", CmdChangeBook},
         {41, nullptr, -1}, {42, u"Buch &sichern…", MenuBackup}, {43, u"Sicherung ö&ffnen…", MenuOpenBackup},
         {44, u"F&rühere Fassung…", MenuEarlierVersion},
+        {30, nullptr, -1}, {31, u"Rechtschreibung prüfen", MenuSpellCheck}, {32, u"Schrift &größer\tStrg++", MenuZoomIn},
+        {33, u"Schrift &kleiner\tStrg+-", MenuZoomOut}, {34, u"Normale Schriftgröße\tStrg+0", MenuZoomReset},
         {13, nullptr, -1}, {14, u"&Hilfe\tF1", CmdHelp}, {15, nullptr, -1}, {16, u"B&eenden", CmdClose},
     };
     const auto enabled = [this](int command) {
@@ -667,12 +750,26 @@ void frmMain::ShowCommandMenu()
         }
     };
     QList<MenuItem> items;
+    const int zoom = m_editor->textZoom();
     for (const Entry &e : entries) {
-        if (e.command < 0) {
+        const QString caption = e.caption ? QString::fromUtf16(e.caption) : QString();
+        switch (e.command) {
+        case -1:
             if (!items.isEmpty() && !items.last().caption.isEmpty())
                 items.append({e.number, QString(), false});
-        } else if (wired(e.command)) {
-            items.append({e.number, QString::fromUtf16(e.caption), enabled(e.command)});
+            break;
+        // Without a dictionary there is nothing to switch on.
+        case MenuSpellCheck:
+            items.append({e.number, caption, m_spellState != SpellState::Missing,
+                          m_spellOn && m_spellState != SpellState::Missing ? 1 : 0});
+            break;
+        case MenuZoomIn: items.append({e.number, caption, zoom < ctlEdit::MaxZoom}); break;
+        case MenuZoomOut: items.append({e.number, caption, zoom > ctlEdit::MinZoom}); break;
+        case MenuZoomReset: items.append({e.number, caption, zoom != 100}); break;
+        default:
+            if (wired(e.command))
+                items.append({e.number, caption, enabled(e.command)});
+            break;
         }
     }
     const int chosen = ShowPopupMenu(this, m_buttonBar->mapToGlobal(QPoint(0, 0)), items);
@@ -684,6 +781,10 @@ void frmMain::ShowCommandMenu()
         case MenuBackup: runMenuCommand([this] { m_commands.backupBook(*this); }); break;
         case MenuOpenBackup: runMenuCommand([this] { OpenBackup(); }); break;
         case MenuEarlierVersion: runMenuCommand([this] { m_commands.earlierVersion(*this); }); break;
+        case MenuSpellCheck:
+        case MenuZoomIn:
+        case MenuZoomOut:
+        case MenuZoomReset: runMenuAction(e.command); break;
         default: runCommand(e.command); break;
         }
     }
@@ -694,6 +795,17 @@ bool frmMain::commandEnabled(int command) const
     if (command >= CmdNext && command <= CmdClose)
         return m_buttonBar->ButtonEnabled(command);
     return m_bookIsOpen;
+}
+
+void frmMain::runMenuAction(int action)
+{
+    switch (action) {
+    case MenuSpellCheck: setSpellCheckOn(!m_spellOn); break;
+    case MenuZoomIn: m_editor->zoomBy(1); break;
+    case MenuZoomOut: m_editor->zoomBy(-1); break;
+    case MenuZoomReset: m_editor->setTextZoom(100); break;
+    default: break;
+    }
 }
 
 bool frmMain::handleKey(int key, Qt::KeyboardModifiers modifiers)

@@ -4,6 +4,7 @@
 #include "core/book/BookSearch.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -12,7 +13,9 @@
 
 class InstanceGuard;
 class QFrame;
+class QThread;
 class QTimer;
+class SpellChecker;
 class cBook;
 class ctlBackground;
 class ctlButtonBar;
@@ -53,6 +56,8 @@ public:
     enum Command { CmdNext, CmdPrevious, CmdList, CmdPhoto, CmdCover, CmdPreview, CmdOrder, CmdNewBook, CmdChangeBook, CmdHelp, CmdClose };
     // Commands of the command menu and keys only, without a button.
     enum MenuCommand { CmdInsertQuestion = 20, CmdChangeQuestion, CmdRemoveQuestion, CmdNewChapter, CmdSearch };
+    // Entries of the command menu that are no button's command.
+    enum MenuAction { MenuSpellCheck = 200, MenuZoomIn, MenuZoomOut, MenuZoomReset };
 
     // The windows of the start: the book dialogs, the welcome window and this
     // window, loaded with the given commands.
@@ -86,6 +91,16 @@ public:
     void autoSaveTick();
     void ActivateMainWindow();
 
+    // The spell check of the answer. The dictionary is read on a worker
+    // thread once the window is on the screen (or when the user turns the
+    // check on), so the start does not wait for it.
+    enum class SpellState { NotLoaded, Loading, Ready, Missing };
+    bool spellCheckOn() const { return m_spellOn; }
+    void setSpellCheckOn(bool on);
+    SpellState spellState() const { return m_spellState; }
+    // Where the dictionaries are looked for; tests point elsewhere.
+    void setDictionaryFolders(const QStringList &folders) { m_dictionaryFolders = folders; }
+
     bool BookIsOpen() const { return m_bookIsOpen; }
     int CurrentIndex() const { return m_currentIndex; }
     cBook *CurrentBook() const { return m_book.get(); }
@@ -99,7 +114,12 @@ public:
     static constexpr int MinWidth = 750;
     static constexpr int MinHeight = 630;
 
+signals:
+    // The dictionary was read, or found missing.
+    void spellCheckLoaded();
+
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -140,6 +160,9 @@ private:
     // The photo frame shows the picture of that name, or nothing when it is
     // not a bare file name inside the book folder.
     void showPicture(const QString &name);
+    void startSpellLoad();
+    void spellLoaded(std::shared_ptr<SpellChecker> checker);
+    void runMenuAction(int action);
 
     InstanceGuard *m_guard = nullptr;
     Commands m_commands;
@@ -161,4 +184,10 @@ private:
     QString m_lastSearch;
     SearchHit m_lastHit;
     bool m_maximizedBeforeMinimize = false;
+
+    bool m_spellOn = true;
+    SpellState m_spellState = SpellState::NotLoaded;
+    QStringList m_dictionaryFolders;
+    QThread *m_spellThread = nullptr;
+    bool m_shownOnce = false;
 };
