@@ -119,6 +119,7 @@ Unscaled unscaled(const QByteArray &bytes)
         dpi.transpose();
     }
     u.pixels = pixels;
+    u.format = reader.format();
     u.twips = QSize(qRound(pixels.width() * 1440.0 / dpi.width()), qRound(pixels.height() * 1440.0 / dpi.height()));
     return u;
 }

@@ -31,6 +31,7 @@ QSize placementDpi(const QByteArray &bytes);
 struct Unscaled {
     QSize pixels; // as shown: turned when the file's orientation says so
     QSize twips;  // the pixels at the placement resolution
+    QByteArray format; // Qt's name of the file's kind ("jpeg", "png", ...)
     bool isValid() const { return pixels.isValid() && !pixels.isEmpty(); }
 };
 // Reads only the picture's header; invalid when it cannot be read.

@@ -436,13 +436,12 @@ bool RichTextDocument::insertPicture(const QString &path)
     const PictureResolution::Unscaled size = PictureResolution::unscaled(bytes);
     if (!size.isValid())
         return fail(QStringLiteral("Das Bild \"%1\" kann nicht gelesen werden.").arg(path));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QByteArray kind = reader.format();
-    if (kind != "png" && kind != "jpeg") {
+    if (size.format != "png" && size.format != "jpeg") {
         // Only PNG and JPEG go into the document as they are; other kinds
         // are stored once as PNG.
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
         const QImage image = reader.read();
         if (image.isNull())
             return fail(QStringLiteral("Das Bild \"%1\" kann nicht gelesen werden.").arg(path));
