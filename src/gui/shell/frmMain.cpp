@@ -347,6 +347,15 @@ void frmMain::ShowQuestionList()
     }
 }
 
+void frmMain::ShowQuestion(int index)
+{
+    if (!m_bookIsOpen || index < 1 || index > m_book->ContentCount())
+        return;
+    SaveAnswer(false);
+    m_currentIndex = index;
+    ShowContent();
+}
+
 QString frmMain::contentImage(int index) const
 {
     cContent *entry = nullptr;
