@@ -12,11 +12,15 @@
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace RichText {
 
@@ -138,7 +142,16 @@ bool JpegPassThrough::replacePlaceholders(QPDF &pdf) const
     auto provider = std::make_shared<PhotoBytes>();
     QList<bool> found(m_photos.size(), false);
     const QByteArray marker(PlaceholderMarker, 16);
-    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+    // Qt puts each image into the resources of the pages that draw it. Only
+    // those are looked at: taking every object of the file would make qpdf
+    // walk the whole file once more.
+    std::set<QPDFObjGen> seen;
+    std::vector<QPDFObjectHandle> images;
+    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages())
+        for (const auto &[name, image] : page.getImages())
+            if (seen.insert(image.getObjGen()).second)
+                images.push_back(image);
+    for (QPDFObjectHandle object : images) {
         if (!object.isStream())
             continue;
         QPDFObjectHandle dict = object.getDict();

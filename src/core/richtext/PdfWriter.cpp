@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 // No code here uses qpdf's old PointerHolder; said so, its headers stay quiet.
@@ -72,25 +73,47 @@ bool paint(const PageLayout &layout, const DocumentInfo &info, QIODevice *out, J
     return true;
 }
 
-// qpdf writes through a pipeline; this one ends in the target file.
+// qpdf writes through a pipeline; this one ends in the target file. qpdf
+// hands over a file token by token, so the pieces are gathered into large
+// writes: one device write per token cost more than all of qpdf's own work.
 class DevicePipeline : public Pipeline {
 public:
     explicit DevicePipeline(QIODevice *device)
         : Pipeline("target file", nullptr)
         , m_device(device)
     {
+        m_pending.reserve(Chunk);
     }
     void write(unsigned char const *data, size_t len) override
     {
         m_written = true;
-        if (m_device->write(reinterpret_cast<const char *>(data), qint64(len)) != qint64(len))
-            throw std::runtime_error(m_device->errorString().toStdString());
+        if (qsizetype(len) >= Direct || m_pending.size() + qsizetype(len) > Chunk)
+            flush();
+        if (qsizetype(len) >= Direct)
+            put(reinterpret_cast<const char *>(data), qint64(len));
+        else
+            m_pending.append(reinterpret_cast<const char *>(data), qsizetype(len));
     }
-    void finish() override {}
+    void finish() override { flush(); }
     bool written() const { return m_written; }
 
 private:
+    static constexpr qsizetype Chunk = 1 << 20;
+    static constexpr qsizetype Direct = 64 << 10; // a photo goes straight through
+    void flush()
+    {
+        if (!m_pending.isEmpty())
+            put(m_pending.constData(), m_pending.size());
+        m_pending.clear();
+    }
+    void put(const char *data, qint64 len)
+    {
+        if (m_device->write(data, len) != len)
+            throw std::runtime_error(m_device->errorString().toStdString());
+    }
+
     QIODevice *m_device;
+    QByteArray m_pending;
     bool m_written = false;
 };
 
@@ -121,11 +144,22 @@ Finished finish(QIODevice *raw, const QString &rawPath, const PageSetup &setup, 
                 const JpegPassThrough *jpegs, QIODevice *out, QString *reason, bool *written)
 {
     DevicePipeline pipeline(out);
+    // The scratch file is read through a mapping: qpdf reads it object by
+    // object, which through the file would cost a system call each. The
+    // mapping goes only after qpdf is done with it.
+    auto *file = qobject_cast<QFileDevice *>(raw);
+    uchar *mapped = file ? file->map(0, file->size()) : nullptr;
+    const auto unmap = qScopeGuard([file, mapped] {
+        if (mapped)
+            file->unmap(mapped);
+    });
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         QByteArray memory;
-        if (!rawPath.isEmpty()) {
+        if (mapped) {
+            pdf.processMemoryFile("Qt PDF", reinterpret_cast<const char *>(mapped), size_t(file->size()));
+        } else if (!rawPath.isEmpty()) {
             pdf.processFile(QFile::encodeName(rawPath).constData());
         } else {
             memory = static_cast<QBuffer *>(raw)->data();
@@ -152,6 +186,9 @@ Finished finish(QIODevice *raw, const QString &rawPath, const PageSetup &setup, 
 
         QPDFWriter writer(pdf);
         writer.setOutputPipeline(&pipeline);
+        // Qt compressed its streams already and the photos are JPEG: no
+        // stream needs decoding, only what is not compressed yet is.
+        writer.setDecodeLevel(qpdf_dl_none);
         writer.setCompressStreams(true);
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
