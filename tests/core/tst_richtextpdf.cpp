@@ -189,6 +189,11 @@ private slots:
                                                               .arg(page)
                                                               .arg(QLatin1String(box)))),
                          qPrintable(info));
+        // Poppler shows a missing trim box as the page: the file itself must say it.
+        QPDF file;
+        file.processFile(QFile::encodeName(m_pdf).constData());
+        for (QPDFObjectHandle page : file.getAllPages())
+            QCOMPARE(QString::fromStdString(page.getKey("/TrimBox").unparse()), QStringLiteral("[ 0 0 419.55 595.3 ]"));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Oma Jürgen, kvendo\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Jürgen Öhler\n"))), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Kvendo 1\\.0\\.3\n"))), qPrintable(info));
