@@ -98,7 +98,11 @@ int main(int argc, char *argv[])
         main.SaveAnswer(false);
         // The renderer's progress goes to the status line meanwhile.
         const BookRenderer::StatusLine status = [&main](const QString &text) { main.ButtonBar()->StatusBar(text); };
-        OrderBook(&main, *main.CurrentBook(), [status](cBook &book, QString &error) { return RenderBookForOrder(book, error, status); });
+        const int chosen = OrderBook(&main, *main.CurrentBook(),
+                                     [status](cBook &book, QString &error) { return RenderBookForOrder(book, error, status); });
+        // A finding of the check before printing leads to its question.
+        if (chosen > 0)
+            main.ShowQuestion(chosen);
     };
     commands.savePdf = &BackupCommands::SavePdf;
     commands.backupBook = &BackupCommands::BackupBook;

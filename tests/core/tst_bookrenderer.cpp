@@ -2,6 +2,7 @@
 // style, the photo rules, the bookmark page, the progress line, the
 // temporary file, and the PDF a print service receives.
 
+#include "PdfCheck.h"
 #include "TestSupport.h"
 
 #include "core/base/FontSubstitutes.h"
@@ -401,6 +402,37 @@ private slots:
         QCOMPARE(n, expected.size());
     }
 
+    // A 300-dpi scan narrower than the text prints at its true size, centred;
+    // a larger one is scaled to the text width as any photo.
+    void scanPrintsAtItsTrueSize()
+    {
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("F1"), QStringLiteral("A1"), QStringLiteral("scan.jpg")},
+                          {{}, {}, 1, QStringLiteral("F2"), QStringLiteral("A2"), QStringLiteral("gross.jpg")}},
+                         book));
+        for (const auto &[name, width] : {std::pair{QStringLiteral("scan.jpg"), 600}, std::pair{QStringLiteral("gross.jpg"), 3000}}) {
+            QImage image(width, width * 3 / 4, QImage::Format_RGB32);
+            image.fill(QColor(120, 90, 60));
+            image.setDotsPerMeterX(11811);
+            image.setDotsPerMeterY(11811);
+            QVERIFY(image.save(bookFile(name), "JPEG"));
+        }
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QList<QList<int>> placed; // width twips, scale, offset
+        for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat()) {
+                    const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                    placed << QList<int>{f.intProperty(RichText::PictureWidthTwipsProperty),
+                                         f.intProperty(RichText::ImageScaleXProperty), f.intProperty(RichText::ImageOffsetXProperty)};
+                }
+        // Text width 7200 twips: two inches centred; ten inches at 50 %.
+        QCOMPARE(placed, (QList<QList<int>>{{2880, 100, 2160}, {14400, 50, 0}}));
+    }
+
     // A photo name that leads out of the book folder counts as no photo: a
     // crafted book must not put another picture of the user's into the PDF.
     void photosOutsideTheBookAreNotPlaced()
@@ -689,14 +721,21 @@ private slots:
                           {{}, {}, 2, QStringLiteral("1954\nWunder von Bern\nWeltmeister"), longAnswer(20)}},
                          book, layout));
         writePicture(bookFile(QStringLiteral("image-001.jpg")), 1600, 1200, "JPEG");
+        book.SetCoverName(QStringLiteral("Else Brandt"));
         RenderedBook rendered;
         QCOMPARE(rendered.Render(book), 1);
         const QString pdf = bookFile(QStringLiteral("book.pdf"));
         QString error;
         QVERIFY2(rendered.exportPdf(pdf, {}, error), qPrintable(error));
 
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QString report;
+        QVERIFY2(PdfCheck::passes(pdf, &report), qPrintable(report));
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(rendered.pageCount()))), qPrintable(info));
+        // The book's caption and the name on its cover; the trim box is the page.
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Oma Else, kvendo\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Else Brandt\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("TrimBox:\\s+0.00\\s+0.00\\s+481.90\\s+680.30\\n"))), qPrintable(info));
         // template.rtf: 9638 x 13606 twips.
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+481.9 x 680.3 pts\\n"))), qPrintable(info));
         const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
@@ -721,7 +760,8 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("pages: 4\n"));
-        QVERIFY(QFile::exists(pdf));
+        QString report;
+        QVERIFY2(PdfCheck::passes(pdf, &report), qPrintable(report));
 
         QVERIFY(QFile::remove(bookFile(QStringLiteral("intro.rtf"))));
         p.start(TestSupport::binPath(QStringLiteral("kvendo-tool")), {QStringLiteral("render"), m_book->path(), pdf});

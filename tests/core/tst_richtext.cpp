@@ -6,6 +6,7 @@
 #include "core/richtext/OwnFormat.h"
 #include "core/richtext/PageLayout.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -193,6 +194,53 @@ private slots:
         QCOMPARE(doc.pageCount(), 1);
         QCOMPARE(doc.document()->resource(QTextDocument::ImageResource, QUrl(img.name())).userType(),
                  int(QMetaType::QByteArray));
+    }
+
+    // A picture is placed at the resolution its file states, as a word
+    // processor does: a 300-dpi scan at its true size. Within 72 (the photo
+    // import's floor) and 300 dpi; a file that states none at 96.
+    void pictureSizedByItsResolution_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("dotsPerMeter");
+        QTest::addColumn<bool>("stated");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("300-dpi JPEG scan") << QStringLiteral("jpg") << QSize(600, 300) << 11811 << true << QSize(2880, 1440);
+        QTest::newRow("72-dpi PNG") << QStringLiteral("png") << QSize(144, 72) << 2835 << true << QSize(2880, 1440);
+        QTest::newRow("JPEG stating only the aspect") << QStringLiteral("jpg") << QSize(600, 300) << 11811 << false
+                                                      << QSize(9000, 4500);
+        QTest::newRow("1200-dpi scan placed as 300") << QStringLiteral("jpg") << QSize(1200, 600) << 47244 << true
+                                                     << QSize(5760, 2880);
+        QTest::newRow("40 dpi placed as 72") << QStringLiteral("png") << QSize(40, 20) << 1575 << true << QSize(800, 400);
+    }
+    void pictureSizedByItsResolution()
+    {
+        QFETCH(QString, format);
+        QFETCH(QSize, pixels);
+        QFETCH(int, dotsPerMeter);
+        QFETCH(bool, stated);
+        QFETCH(QSize, twips);
+        QImage image(pixels, QImage::Format_RGB32);
+        image.fill(QColor(90, 120, 150));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format == QLatin1String("jpg") ? "JPG" : "PNG"));
+        if (!stated) {
+            // JFIF density unit 0: the numbers give only the pixels' aspect.
+            const qsizetype jfif = bytes.indexOf(QByteArray("JFIF\0", 5));
+            QVERIFY(jfif > 0 && bytes[jfif + 7] == 1);
+            bytes[jfif + 7] = 0;
+        }
+        const QString file = path(QStringLiteral("aufloesung.") + format);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        RichTextDocument doc;
+        QVERIFY(doc.insertPicture(file));
+        QCOMPARE(QSize(doc.pictureWidth(), doc.pictureHeight()), twips);
     }
 
     void pictureFailures()

@@ -1,8 +1,10 @@
 // The PDF writer, checked with poppler's tools the way a print service
 // would: page count and size, embedded fonts, pictures at their resolution,
-// JPEG photos as their own bytes, extractable text; and failures that leave
-// nothing behind.
+// JPEG photos as their own bytes, extractable text, trim box and document
+// information, a file qpdf finds sound; and failures that leave nothing
+// behind.
 
+#include "PdfCheck.h"
 #include "RichTextSamples.h"
 #include "core/richtext/JpegPassThrough.h"
 #include "core/richtext/LayoutUnits.h"
@@ -19,6 +21,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+// No code here uses qpdf's old PointerHolder; said so, its headers stay quiet.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
 
 #include <unistd.h>
 
@@ -99,7 +105,14 @@ class TestRichTextPdf : public QObject {
                 return QString();
         }
         const QString pdf = m_dir.filePath(QFileInfo(picture).completeBaseName() + QStringLiteral("-%1.pdf").arg(uses));
-        return doc.save(pdf, RichTextDocument::Format::Pdf) ? pdf : QString();
+        QString report;
+        if (!doc.save(pdf, RichTextDocument::Format::Pdf))
+            return QString();
+        if (!PdfCheck::passes(pdf, &report)) {
+            qWarning("%s", qPrintable(report));
+            return QString();
+        }
+        return pdf;
     }
 
     // An A5 book page: its size in points is not a whole number.
@@ -137,8 +150,11 @@ private slots:
         QVERIFY(doc.setFooterParagraphStyle(QStringLiteral("Footer")));
         m_pages = doc.pageCount();
         QCOMPARE(m_pages, 2);
+        doc.setPdfInfo({QStringLiteral("Oma Jürgen, kvendo"), QStringLiteral("Jürgen Öhler")});
         m_pdf = m_dir.filePath(QStringLiteral("buch.pdf"));
         QVERIFY2(doc.save(m_pdf, RichTextDocument::Format::Pdf), qPrintable(doc.lastError()));
+        QString report;
+        QVERIFY2(PdfCheck::passes(m_pdf, &report), qPrintable(report));
         if (qEnvironmentVariableIsSet("KVENDO_KEEP_PDF"))
             QFile::copy(m_pdf, qEnvironmentVariable("KVENDO_KEEP_PDF"));
     }
@@ -161,6 +177,40 @@ private slots:
         QVERIFY2(m.captured(2).toDouble() >= margin && m.captured(2).toDouble() < margin + 20, qPrintable(m.captured(2)));
     }
 
+    // What a print service's intake reads: the trim box (the size the
+    // book is cut to) on every page, equal to the page, and who made it.
+    void trimBoxAndDocumentInformation()
+    {
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), QStringLiteral("-l"),
+                                                             QString::number(m_pages), m_pdf});
+        for (int page = 1; page <= m_pages; ++page)
+            for (const char *box : {"MediaBox", "TrimBox"})
+                QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page\\s+%1 %2:\\s+0.00\\s+0.00\\s+419.55\\s+595.30\\n")
+                                                              .arg(page)
+                                                              .arg(QLatin1String(box)))),
+                         qPrintable(info));
+        // Poppler shows a missing trim box as the page: the file itself must say it.
+        QPDF file;
+        file.processFile(QFile::encodeName(m_pdf).constData());
+        for (QPDFObjectHandle page : file.getAllPages())
+            QCOMPARE(QString::fromStdString(page.getKey("/TrimBox").unparse()), QStringLiteral("[ 0 0 419.55 595.3 ]"));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Oma Jürgen, kvendo\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Jürgen Öhler\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Kvendo 1\\.0\\.3\n"))), qPrintable(info));
+        // The small objects are packed into compressed object streams.
+        QVERIFY(bytesOf(m_pdf).contains("/Type /ObjStm"));
+
+        // Without an author the entry is left out rather than left empty.
+        RichTextDocument doc;
+        doc.setSelectedText(QStringLiteral("x"));
+        doc.setPdfInfo({QStringLiteral("Du, kvendo"), QString()});
+        const QString pdf = m_dir.filePath(QStringLiteral("ohne-name.pdf"));
+        QVERIFY(doc.save(pdf, RichTextDocument::Format::Pdf));
+        const QString plain = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(plain.contains(QRegularExpression(QStringLiteral("Title:\\s+Du, kvendo\n"))) && !plain.contains(QStringLiteral("Author:")),
+                 qPrintable(plain));
+    }
+
     void sizeNearAStandardPaperIsNotSnappedToIt()
     {
         RichTextDocument doc;
@@ -171,6 +221,8 @@ private slots:
         doc.setSelectedText(QStringLiteral("x"));
         const QString pdf = m_dir.filePath(QStringLiteral("fast-a4.pdf"));
         QVERIFY(doc.save(pdf, RichTextDocument::Format::Pdf));
+        QString report;
+        QVERIFY2(PdfCheck::passes(pdf, &report), qPrintable(report));
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+594 x 841 pts"))), qPrintable(info));
     }
@@ -290,30 +342,17 @@ private slots:
         QCOMPARE(file.count(jpeg), 1);
     }
 
-    // The rewrite writes nothing unless it knows the file and found every
-    // placeholder drawn; the writer then lets Qt draw the photos after all.
-    void rewriteWritesNothingItDoesNotUnderstand_data()
+    // A placeholder that was drawn but is not in the file (Qt wrote it in a
+    // way we do not know) is reported, so that the writer draws the photos
+    // through Qt's engine instead of sending a file with a placeholder in it.
+    void missingPlaceholderIsReported()
     {
-        QTest::addColumn<QByteArray>("pdf");
-        const QByteArray written = bytesOf(m_pdf);
-        QVERIFY(written.size() > 1000);
-        QTest::newRow("placeholder missing") << written;
-        QTest::newRow("cut short") << written.left(written.size() / 2);
-        QTest::newRow("table elsewhere") << QByteArray(written).replace("startxref\n", "startxref\n1");
-        QTest::newRow("not a PDF") << QByteArray("xref\n0 1\ntrailer\nstartxref\n0\n%%EOF\n");
-    }
-    void rewriteWritesNothingItDoesNotUnderstand()
-    {
-        QFETCH(QByteArray, pdf);
         JpegPassThrough jpegs;
+        QVERIFY(jpegs.replacePlaceholders(*std::make_unique<QPDF>())); // nothing drawn, nothing to find
         QVERIFY(!jpegs.placeholder(QStringLiteral("foto"), bytesOf(photo(QStringLiteral("landscape.jpg")))).isNull());
-        QBuffer in(&pdf);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QByteArray written;
-        QBuffer out(&written);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(jpegs.rewrite(&in, &out), JpegPassThrough::Result::NotUnderstood);
-        QVERIFY(written.isEmpty());
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(m_pdf).constData());
+        QVERIFY(!jpegs.replacePlaceholders(pdf));
     }
 
     void textExtractsInReadingOrder()
@@ -366,6 +405,8 @@ private slots:
         QCOMPARE(doc.pageOfPosition(doc.selStart()), 2);
         const QString pdf = m_dir.filePath(QStringLiteral("fusszeile.pdf"));
         QVERIFY2(doc.save(pdf, RichTextDocument::Format::Pdf), qPrintable(doc.lastError()));
+        QString report;
+        QVERIFY2(PdfCheck::passes(pdf, &report), qPrintable(report));
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QCOMPARE(text.count(QStringLiteral("Text")), 95);
         QCOMPARE(text.count(QStringLiteral("Hier")), 5);
@@ -428,6 +469,8 @@ private slots:
         doc.setSelectedText(QStringLiteral("neu"));
         QVERIFY(doc.save(path, RichTextDocument::Format::Pdf));
         QVERIFY(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QStringLiteral("neu")));
+        QString report;
+        QVERIFY2(PdfCheck::passes(path, &report), qPrintable(report));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/richtext/PageLayout.h"
 #include "core/richtext/RichTextDocument.h"
 
+#include "PdfCheck.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -121,6 +122,8 @@ private slots:
         QCOMPARE(rc, 0);
         QVERIFY2(out.startsWith(QStringLiteral("pages: 2\n|")), qPrintable(out));
         QCOMPARE(pdfPages(pdf), 2);
+        QString report;
+        QVERIFY2(PdfCheck::passes(pdf, &report), qPrintable(report));
     }
 
     void rtfToPdfToolFails_data()

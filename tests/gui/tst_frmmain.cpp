@@ -19,6 +19,7 @@
 #include "gui/controls/ctlButtonBar.h"
 #include "gui/controls/ctlEdit.h"
 #include "gui/controls/ctlFoto.h"
+#include "gui/render/PreflightList.h"
 #include "gui/render/PreviewCommand.h"
 #include "gui/render/frmRender.h"
 #include "gui/shell/frmMain.h"
@@ -760,6 +761,51 @@ private slots:
         }
         QVERIFY(!ReadSetting(QStringLiteral("WindowPosPreview")).isEmpty());
         QCOMPARE(main->ButtonBar()->statusText(), QStringLiteral("Frage 3 von 45"));
+    }
+
+    // "Vor dem Druck prüfen" in the preview: a double click on a finding of
+    // a question closes both windows and shows that question.
+    void previewFindingLeadsToItsQuestion()
+    {
+        QVERIFY(copyLayoutFiles());
+        auto main = openMain(renderingCommands());
+        QCOMPARE(main->CurrentIndex(), 1);
+        int chosen = 0;
+        QStringList seen;
+        QObject guard;
+        watchModals(&guard, [&](QWidget *w) {
+            seen << w->objectName();
+            if (!qEnvironmentVariableIsEmpty("KVENDO_SCREENSHOT_DIR"))
+                w->grab().save(qEnvironmentVariable("KVENDO_SCREENSHOT_DIR") + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"));
+            if (auto *preview = qobject_cast<frmRender *>(w)) {
+                auto *button = preview->findChild<QPushButton *>(QStringLiteral("btPreflight"));
+                QVERIFY(button && button->isEnabled());
+                QTimer::singleShot(0, button, [button] { button->click(); });
+            } else if (auto *findings = qobject_cast<frmPreflight *>(w)) {
+                PreflightList *list = findings->list();
+                for (int i = 0; i < list->count() && !chosen; ++i)
+                    if (list->item(i)->data(Qt::UserRole).toInt() > 1) {
+                        chosen = list->item(i)->data(Qt::UserRole).toInt();
+                        const QPoint at = list->visualItemRect(list->item(i)).center();
+                        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                    }
+                // Should the double click not close it, the test must not hang.
+                QTimer::singleShot(0, w, [w] {
+                    if (w->isVisible())
+                        QTest::keyClick(w, Qt::Key_Escape);
+                });
+            } else {
+                QTimer::singleShot(0, w, [w] { QTest::keyClick(w, Qt::Key_Escape); });
+            }
+        });
+        emit main->ButtonBar()->ButtonClick(frmMain::CmdPreview);
+        guard.deleteLater();
+        QCOMPARE(seen, (QStringList{QStringLiteral("frmRender"), QStringLiteral("frmPreflight")}));
+        QVERIFY(chosen > 1);
+        QCOMPARE(main->CurrentIndex(), chosen);
+        QCOMPARE(main->ButtonBar()->statusText(), QStringLiteral("Frage %1 von 45").arg(chosen));
+        QVERIFY(main->ButtonBar()->Enabled());
     }
 
     void orderWithAFailingRendering()

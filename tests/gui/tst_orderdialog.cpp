@@ -2,6 +2,7 @@
 #include "gui/upload/OrderCommand.h"
 #include "gui/upload/StepNumber.h"
 #include "gui/upload/frmPrint.h"
+#include "gui/render/PreflightList.h"
 
 #include "FakeBookPdf.h"
 #include "TestSupport.h"
@@ -115,6 +116,15 @@ class TestOrderDialog : public QObject
         for (const auto &r : m_asked)
             texts << r.text.left(firstChars);
         return texts;
+    }
+
+    // A double click as the mouse makes it: a click, then the second press
+    // that the system reports as a double click.
+    static void doubleClick(QListWidget *list, int row)
+    {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
     QStringList bookFolderFiles() const { return QDir(Global::BookPath).entryList(QDir::Files, QDir::Name); }
@@ -479,6 +489,68 @@ private slots:
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(dialog.isVisible());
         QVERIFY(pdf.writtenTo.isEmpty());
+    }
+
+    // What the check before printing found is listed above the steps; a
+    // double click on a finding of a question closes the dialog without an
+    // upload and names the question for the main window.
+    void findingsLeadToTheirQuestion()
+    {
+        auto order = openOrder();
+        QVERIFY(order);
+        Preflight::Finding photo;
+        photo.kind = Preflight::Finding::Kind::Photo;
+        photo.severe = true;
+        photo.question = 2;
+        photo.value = 96;
+        photo.text = u"Wie hieß deine erste Lehrerin, und was…"_s;
+        Preflight::Finding chapter;
+        chapter.kind = Preflight::Finding::Kind::EmptyChapter;
+        chapter.question = 3;
+        chapter.text = u"Schule und Lehre"_s;
+        Preflight::Finding name;
+        name.kind = Preflight::Finding::Kind::CoverName;
+        order->dialog.setFindings({photo, chapter, name});
+        order->dialog.adjustSize();
+        auto *list = order->dialog.findChild<PreflightList *>(u"lstPreflight"_s);
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(0)->text(), photo.message());
+        QCOMPARE(list->item(2)->text(), u"Auf dem Cover steht noch kein Name."_s);
+        if (!screenshotDir().isEmpty())
+            QVERIFY(order->dialog.grab().save(screenshotDir() + u"/order-dialog-findings.png"_s));
+
+        // A finding that belongs to no question leads nowhere.
+        doubleClick(list, 2);
+        QVERIFY(order->dialog.isVisible());
+        QCOMPARE(order->dialog.ChosenQuestion(), 0);
+        doubleClick(list, 0);
+        QVERIFY(!order->dialog.isVisible());
+        QCOMPARE(order->dialog.ChosenQuestion(), 2);
+        QVERIFY(order->pdf.writtenTo.isEmpty());
+        QCOMPARE(order->server.requests, 0);
+    }
+
+    // The order command checks the rendered book and hands the findings to
+    // the dialog; a book near the page limit is listed, never refused.
+    void orderCommandListsFindings()
+    {
+        makeBook(3, 3, u"image-001.jpg"_s, u"Erna"_s);
+        QStringList listed;
+        whenShown(u"frmPrint"_s, [&](QWidget *w) {
+            if (auto *list = w->findChild<PreflightList *>(u"lstPreflight"_s))
+                for (int i = 0; i < list->count(); ++i)
+                    listed << list->item(i)->text();
+            w->close();
+        });
+        const int chosen = OrderBook(nullptr, m_book, [](cBook &, QString &) -> std::unique_ptr<BookPdfExport> {
+            auto pdf = std::make_unique<FakeBookPdf>();
+            pdf->pages = 260;
+            return pdf;
+        });
+        QCOMPARE(chosen, 0);
+        QCOMPARE(listed, QStringList{u"Das Buch hat 260 Seiten. Achten Sie darauf, dass es nicht mehr als 300 Seiten werden."_s});
+        QVERIFY(m_asked.isEmpty());
     }
 
     // The order command from the main window up to the dialog.

@@ -635,6 +635,8 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
         return fail(m_doc->lastError());
     if (progress && m_statusLine)
         m_statusLine(QString());
+    // A PDF of the book carries its caption and the name on its cover.
+    m_doc->setPdfInfo({book.Caption(), book.CoverName()});
 
     pageCount = m_doc->pageCount();
     // The question list counts on from this figure until the next rendering.

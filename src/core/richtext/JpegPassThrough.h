@@ -8,9 +8,9 @@
 #include <QList>
 #include <QString>
 
-class QIODevice;
 class QPaintDevice;
 class QPainter;
+class QPDF;
 
 namespace RichText {
 
@@ -19,9 +19,9 @@ namespace RichText {
 // the time of writing a book and some of the photo's quality. While a PDF is
 // written, the picture handler draws each photo that the PDF can carry as it
 // is as a tiny placeholder image of its own; when Qt has finished the file,
-// rewrite() copies it and puts the photo's bytes in place of each
-// placeholder. Everything else (PNG pictures, JPEGs a PDF reader would show
-// differently from our own decoding) is drawn as before.
+// the PDF library puts the photo's bytes in place of each placeholder
+// (replacePlaceholders). Everything else (PNG pictures, JPEGs a PDF reader
+// would show differently from our own decoding) is drawn as before.
 class JpegPassThrough {
 public:
     JpegPassThrough();
@@ -50,12 +50,11 @@ public:
     QImage placeholder(const QString &name, const QByteArray &bytes);
     bool isEmpty() const;
 
-    enum class Result { Done, NotUnderstood, WriteFailed };
-    // Copies the PDF in `in` (as Qt wrote it) to `out` with the photos in
-    // place of their placeholders and a new cross-reference table.
-    // NotUnderstood (nothing written) when the file is not laid out as
-    // expected or a placeholder that was drawn cannot be found in it.
-    Result rewrite(QIODevice *in, QIODevice *out) const;
+    // Gives each placeholder image of the PDF that Qt drew with them the
+    // photo's own bytes, size, colour space and the JPEG filter. False when
+    // a placeholder that was drawn is not in the file: the file is then only
+    // partly changed and must not be written.
+    bool replacePlaceholders(QPDF &pdf) const;
 
 private:
     struct Photo {

@@ -5,6 +5,7 @@
 #include "PageLayout.h"
 #include "PdfWriter.h"
 
+#include "core/photos/PictureResolution.h"
 #include "core/rtf/RtfReader.h"
 
 #include <QBuffer>
@@ -25,7 +26,6 @@ namespace RichText {
 namespace {
 
 constexpr int PictureSpaceAboveTwips = 200;
-constexpr double TwipsPerPicturePixel = 15.0; // pictures are placed at 96 pixels per inch
 constexpr qint64 MaxPictureBytes = 64 * 1024 * 1024;
 
 QString toReadable(QString text)
@@ -157,7 +157,7 @@ bool RichTextDocument::save(const QString &path, Format format)
         ok = OwnFormat::write(path, *this, &err);
         break;
     case Format::Pdf:
-        ok = PdfWriter::write(pages(), path, &err);
+        ok = PdfWriter::write(pages(), path, m_pdfInfo, &err);
         break;
     case Format::Rtf:
         err = QStringLiteral("Das Speichern als RTF wird nicht unterstützt.");
@@ -446,18 +446,16 @@ bool RichTextDocument::insertPicture(const QString &path)
     if (file.size() > MaxPictureBytes)
         return fail(QStringLiteral("Das Bild \"%1\" ist zu groß.").arg(path));
     QByteArray bytes = file.readAll();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QByteArray kind = reader.format();
-    QSize size = reader.size();
+    // Placed at the resolution the file states (read before any conversion).
+    const PictureResolution::Unscaled size = PictureResolution::unscaled(bytes);
     if (!size.isValid())
         return fail(QStringLiteral("Das Bild \"%1\" kann nicht gelesen werden.").arg(path));
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
-    if (kind != "png" && kind != "jpeg") {
+    if (size.format != "png" && size.format != "jpeg") {
         // Only PNG and JPEG go into the document as they are; other kinds
         // are stored once as PNG.
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
         const QImage image = reader.read();
         if (image.isNull())
             return fail(QStringLiteral("Das Bild \"%1\" kann nicht gelesen werden.").arg(path));
@@ -468,8 +466,8 @@ bool RichTextDocument::insertPicture(const QString &path)
     }
     QTextImageFormat f;
     f.setName(addPictureResource(bytes));
-    f.setProperty(PictureWidthTwipsProperty, qRound(size.width() * TwipsPerPicturePixel));
-    f.setProperty(PictureHeightTwipsProperty, qRound(size.height() * TwipsPerPicturePixel));
+    f.setProperty(PictureWidthTwipsProperty, size.twips.width());
+    f.setProperty(PictureHeightTwipsProperty, size.twips.height());
     f.setProperty(ImageSpaceAboveProperty, PictureSpaceAboveTwips);
     m_cursor.removeSelectedText();
     m_lastPicture = m_cursor.position();

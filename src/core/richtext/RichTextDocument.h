@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PdfWriter.h"
 #include "core/rtf/RichTextTypes.h"
 
 #include <QObject>
@@ -42,6 +43,9 @@ public:
     void setPageSetup(const PageSetup &setup);
     const StyleSheet &styleSheet() const { return m_styles; }
     void setStyleSheet(const StyleSheet &styles);
+    // What a PDF of the document names as its title and author.
+    const PdfWriter::DocumentInfo &pdfInfo() const { return m_pdfInfo; }
+    void setPdfInfo(const PdfWriter::DocumentInfo &info) { m_pdfInfo = info; }
 
     // Text and selection.
     QString plainText() const;
@@ -135,6 +139,7 @@ private:
     QString m_styleName;
     QTextCharFormat m_insertFormat;
     int m_lastPicture = -1;
+    PdfWriter::DocumentInfo m_pdfInfo;
     int m_suspended = 0;
     QString m_lastError;
     mutable std::unique_ptr<PageLayout> m_layout;

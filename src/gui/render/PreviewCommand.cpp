@@ -35,8 +35,9 @@ QString StartZoom(const QString &setting)
     return QString::number(zoom);
 }
 
-void Run(QWidget *mainWindow, cBook &book, const Hooks &hooks)
+int Run(QWidget *mainWindow, cBook &book, const Hooks &hooks)
 {
+    int chosen = 0;
     SetHourglass(true);
     {
         frmRender window(mainWindow);
@@ -66,11 +67,13 @@ void Run(QWidget *mainWindow, cBook &book, const Hooks &hooks)
             window.exec();
             WriteSetting(QStringLiteral("WindowPosPreview"), GetWindowPos(&window));
             WriteSetting(QStringLiteral("PreviewZoom"), window.Zoom());
+            chosen = window.ChosenQuestion();
         }
     }
     if (hooks.statusLine)
         hooks.statusLine(QString());
     SetHourglass(false);
+    return chosen;
 }
 
 }

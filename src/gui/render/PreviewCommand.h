@@ -29,7 +29,9 @@ struct Hooks {
 // Everything after the main window stored the answer and marked the
 // bookmark: render with the scroll to the bookmark, the page-limit
 // messages, the window modally, its rectangle and zoom written back.
-void Run(QWidget *mainWindow, cBook &book, const Hooks &hooks = {});
+// Returns the question chosen in the check before printing (the main
+// window then shows it), or 0.
+int Run(QWidget *mainWindow, cBook &book, const Hooks &hooks = {});
 
 // The main window's print preview command, complete: the answer saved, the
 // question on screen bookmarked, then Run with the main window's status line.

@@ -24,7 +24,9 @@ void ShowPreview(frmMain &main)
         else if (main.ButtonBar())
             main.ButtonBar()->StatusBar(text);
     };
-    Run(&main, *book, hooks);
+    const int chosen = Run(&main, *book, hooks);
+    if (chosen > 0)
+        main.ShowQuestion(chosen);
 }
 
 }

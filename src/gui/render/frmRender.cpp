@@ -1,5 +1,7 @@
 #include "frmRender.h"
 
+#include "PreflightList.h"
+
 #include "core/base/Twips.h"
 #include "core/richtext/RichTextDocument.h"
 #include "gui/base/DialogFonts.h"
@@ -21,6 +23,7 @@ constexpr int CloseTop = 60;
 constexpr int CloseWidth = 1860;
 constexpr int CloseHeight = 435;
 constexpr int CloseRightGap = 60;
+constexpr int PreflightLeft = 2115; // beside the zoom list
 
 }
 
@@ -65,6 +68,14 @@ frmRender::frmRender(QWidget *owner)
             BackupCommands::SaveRenderedPdf(this, *m_doc, *m_book, m_statusLine);
     });
 
+    m_preflight = new QPushButton(QStringLiteral("&Vor dem Druck prüfen"), this);
+    m_preflight->setObjectName(QStringLiteral("btPreflight"));
+    m_preflight->setAutoDefault(false);
+    m_preflight->setEnabled(false);
+    m_preflight->resize(qMax(Twips::toPixelsX(CloseWidth), m_preflight->sizeHint().width()), Twips::toPixelsY(CloseHeight));
+    m_preflight->move(Twips::toPixelsX(PreflightLeft), Twips::toPixelsY(CloseTop));
+    connect(m_preflight, &QPushButton::clicked, this, &frmRender::ShowPreflight);
+
     m_view = new RichText::PageView(this);
     m_view->setDocument(m_doc.get());
     m_view->setObjectName(QStringLiteral("txt"));
@@ -74,7 +85,9 @@ frmRender::frmRender(QWidget *owner)
     m_zoom->setCurrentIndex(DefaultZoomIndex);
     zoomChosen(DefaultZoomIndex);
 
-    setMinimumSize(Twips::toPixelsX(CloseWidth + 1875 + 3 * CloseRightGap) + m_savePdf->width(), Twips::toPixelsY(ViewTop + 1500));
+    // The preflight button stands beside the zoom list, the PDF button beside "Schließen".
+    setMinimumSize(m_preflight->geometry().right() + Twips::toPixelsX(240 + CloseWidth + 2 * CloseRightGap) + m_savePdf->width(),
+                   Twips::toPixelsY(ViewTop + 1500));
     resize(Twips::toPixelsX(11400), Twips::toPixelsY(9000));
 }
 
@@ -89,11 +102,29 @@ int frmRender::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_bookmarkPage = renderer.BookmarkPage();
     m_scrollPosition = result ? renderer.scrollPosition() : -1;
     m_book = result ? &book : nullptr;
-    m_savePdf->setEnabled(result);
+    m_savePdf->setEnabled(result != 0);
+    m_pageCount = result ? pageCount : -1;
+    m_preflight->setEnabled(result != 0);
     // The document was replaced wholesale; the view starts from it afresh.
     m_view->setDocument(m_doc.get());
     applyScroll();
     return result;
+}
+
+void frmRender::ShowPreflight()
+{
+    if (!m_book)
+        return;
+    SetHourglass(true);
+    const QList<Preflight::Finding> findings = Preflight::check(*m_book, m_doc->pageSetup(), m_pageCount);
+    SetHourglass(false);
+    frmPreflight window(findings, this);
+    CenterWindow(&window, this);
+    window.exec();
+    // A finding chosen leads back to the book at its question.
+    m_chosenQuestion = window.ChosenQuestion();
+    if (m_chosenQuestion > 0)
+        reject();
 }
 
 QString frmRender::Zoom() const

@@ -40,6 +40,12 @@ public:
     // The entry whose text equals zoom (without regard to case), else "100".
     void setZoom(const QString &zoom);
 
+    // The question chosen in the check before printing; the window then
+    // closed itself. 0 when none was chosen.
+    int ChosenQuestion() const { return m_chosenQuestion; }
+    // "Vor dem Druck prüfen": the findings of the rendered book in a window.
+    void ShowPreflight();
+
     RichText::RichTextDocument *document() const { return m_doc.get(); }
     RichText::PageView *view() const { return m_view; }
     int viewScrollPosition() const;
@@ -58,10 +64,14 @@ private:
     QPushButton *m_close = nullptr;
     QPushButton *m_savePdf = nullptr;
     cBook *m_book = nullptr; // the book rendered, for the PDF's suggested name
+    QPushButton *m_preflight = nullptr;
     RichText::PageView *m_view = nullptr;
     BookRenderer::StatusLine m_statusLine;
     QString m_lastError;
     int m_bookmarkPage = 0;
+    cBook *m_book = nullptr; // the book rendered last
+    int m_pageCount = -1;
+    int m_chosenQuestion = 0;
     int m_scrollPosition = -1;
     bool m_shown = false;
 };

@@ -536,6 +536,15 @@ void frmMain::Search()
     m_editor->SelectAnswer(hit.start - before, hit.length - inside);
 }
 
+void frmMain::ShowQuestion(int index)
+{
+    if (!m_bookIsOpen || index < 1 || index > m_book->ContentCount())
+        return;
+    SaveAnswer(false);
+    m_currentIndex = index;
+    ShowContent();
+}
+
 QString frmMain::contentImage(int index) const
 {
     cContent *entry = nullptr;

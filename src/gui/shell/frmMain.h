@@ -75,6 +75,9 @@ public:
 
     void LoadBook(bool restore);
     void ShowContent();
+    // Goes to the question of that number (1-based), as the question list
+    // does; other numbers change nothing.
+    void ShowQuestion(int index);
     // False when a save was due and failed (message 105 was shown).
     bool SaveAnswer(bool force);
     // The session ends or the program is told to stop: what closing the

@@ -17,16 +17,16 @@ bool askGoOn(QWidget *owner, const QString &first)
 
 }
 
-void OrderBook(QWidget *mainWindow, cBook &book, const RenderForOrder &render)
+int OrderBook(QWidget *mainWindow, cBook &book, const RenderForOrder &render)
 {
     if ((!IsBareFileName(book.CoverImage()) || book.CoverName().isEmpty()) && !askGoOn(mainWindow, GetMessageText(117)))
-        return;
+        return 0;
     const int count = book.ContentCount();
     const int active = book.ActiveContentCount();
     if (active < count
         && !askGoOn(mainWindow, FillPlaceholders(GetMessageText(119), QString::number(count - active),
                                                  QString::number(count))))
-        return;
+        return 0;
 
     SetHourglass(true);
     QString error;
@@ -34,15 +34,20 @@ void OrderBook(QWidget *mainWindow, cBook &book, const RenderForOrder &render)
     SetHourglass(false);
     if (!document) {
         ShowMessage(MessageWithDetail(132, error), {MessageIcon::Critical}, QString(), mainWindow);
-        return;
+        return 0;
     }
     if (document->pageCount() > MaxOrderPages) {
         ShowMessage(FillPlaceholders(GetMessageText(112), QString::number(MaxOrderPages)), {MessageIcon::Exclamation}, QString(), mainWindow);
-        return;
+        return 0;
     }
+    SetHourglass(true);
+    const QList<Preflight::Finding> findings = Preflight::check(book, document->pageCount());
+    SetHourglass(false);
     frmPrint dialog(mainWindow);
+    dialog.setFindings(findings);
     dialog.adjustSize();
     CenterWindow(&dialog, mainWindow);
     dialog.Init(&book, document.get());
     dialog.exec();
+    return dialog.ChosenQuestion();
 }

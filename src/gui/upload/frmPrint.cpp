@@ -8,9 +8,11 @@
 #include "core/upload/PublisherConfig.h"
 #include "frmUpload.h"
 #include "gui/base/BitmapRes.h"
+#include "gui/base/DialogFonts.h"
 #include "gui/base/GuiUtilities.h"
 #include "gui/base/MessageBox.h"
 #include "gui/base/WindowPlacement.h"
+#include "gui/render/PreflightList.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -129,9 +131,24 @@ frmPrint::frmPrint(QWidget *parent)
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
 
+    // What the check before printing found, to be seen before the steps.
+    m_preflightText = label(this, 7, QString());
+    m_preflightText->setVisible(false);
+    m_preflight = new PreflightList(this);
+    m_preflight->setFont(DialogFonts::arial(11));
+    m_preflight->setFixedHeight(150);
+    m_preflight->setVisible(false);
+    connect(m_preflight, &PreflightList::questionChosen, this, [this](int question) {
+        m_chosenQuestion = question;
+        reject();
+    });
+
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(20, 20, 20, 14);
+    layout->addWidget(m_preflightText);
+    layout->addWidget(m_preflight);
+    layout->addSpacing(10);
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addWidget(line);
@@ -142,6 +159,14 @@ void frmPrint::Init(cBook *book, BookPdfExport *document)
 {
     m_book = book;
     m_document = document;
+}
+
+void frmPrint::setFindings(const QList<Preflight::Finding> &findings)
+{
+    m_preflightText->setText(PreflightList::introduction(!findings.isEmpty()));
+    m_preflightText->setVisible(true);
+    m_preflight->setFindings(findings);
+    m_preflight->setVisible(!findings.isEmpty());
 }
 
 bool frmPrint::eventFilter(QObject *watched, QEvent *event)

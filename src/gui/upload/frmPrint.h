@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/render/Preflight.h"
+
 #include <QDialog>
 
 class cBook;
 class BookPdfExport;
+class PreflightList;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -17,6 +21,11 @@ public:
     explicit frmPrint(QWidget *parent = nullptr);
 
     void Init(cBook *book, BookPdfExport *document);
+    // The findings of the check before printing, shown above the steps.
+    void setFindings(const QList<Preflight::Finding> &findings);
+    // The question chosen by a double click on a finding (the dialog then
+    // closed without an upload), or 0.
+    int ChosenQuestion() const { return m_chosenQuestion; }
 
     // Tests shorten the transfer's time-out through here.
     void setUploadInactivityTimeout(int milliseconds) { m_inactivityTimeout = milliseconds; }
@@ -32,5 +41,8 @@ private:
     QLineEdit *m_mail = nullptr;
     QRadioButton *m_hardcover = nullptr;
     QWidget *m_link = nullptr;
+    QLabel *m_preflightText = nullptr;
+    PreflightList *m_preflight = nullptr;
+    int m_chosenQuestion = 0;
     int m_inactivityTimeout = 0;
 };
