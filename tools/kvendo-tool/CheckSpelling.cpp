@@ -64,5 +64,5 @@ static ToolRegistration reg{ToolCommand{
         "is listed once. Numbers, words with digits and e-mail or web addresses are\n"
         "not checked. The last line is \"unknown words: K\", the number of lines above.\n"
         "\n"
-        "Exit status: 0 when the book was checked (also with unknown words), 1 when\n"
+        "Exit code 0 when the book was checked (also with unknown words), 1 when\n"
         "the book cannot be read or no dictionary is installed.")}};

@@ -50,7 +50,9 @@ QList<QStringList> paragraphs(const QString &text)
 
 // Text as troff takes it literally: a backslash printed, a hyphen as the
 // minus sign a shell needs when the line is copied, and no line read as a
-// request because of its first character.
+// request because of its first character. Letters beyond ASCII ("ö" in
+// "Wörterbuch.txt") are written as groff's named code points: a page's
+// encoding is only guessed by man and preconv, the escape is always read.
 QString troff(const QString &text)
 {
     QString t = text;
@@ -58,7 +60,14 @@ QString troff(const QString &text)
     t.replace(u'-', u"\\-"_s);
     if (t.startsWith(u'.') || t.startsWith(u'\''))
         t.prepend(u"\\&"_s);
-    return t;
+    QString ascii;
+    for (const QChar c : std::as_const(t)) {
+        if (c.unicode() < 0x80)
+            ascii += c;
+        else
+            ascii += u"\\[u"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') + u']';
+    }
+    return ascii;
 }
 
 void appendTroffText(QString &page, const QString &text)

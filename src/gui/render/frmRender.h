@@ -63,13 +63,12 @@ private:
     QComboBox *m_zoom = nullptr;
     QPushButton *m_close = nullptr;
     QPushButton *m_savePdf = nullptr;
-    cBook *m_book = nullptr; // the book rendered, for the PDF's suggested name
     QPushButton *m_preflight = nullptr;
     RichText::PageView *m_view = nullptr;
     BookRenderer::StatusLine m_statusLine;
     QString m_lastError;
     int m_bookmarkPage = 0;
-    cBook *m_book = nullptr; // the book rendered last
+    cBook *m_book = nullptr; // the book rendered last: its PDF and its check
     int m_pageCount = -1;
     int m_chosenQuestion = 0;
     int m_scrollPosition = -1;
