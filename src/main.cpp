@@ -1,6 +1,5 @@
 #include "core/base/FontSubstitutes.h"
 #include "core/book/cBook.h"
-#include "core/language/Hyphenator.h"
 #include "core/render/RenderedBook.h"
 #include "gui/backup/BackupCommands.h"
 #include "gui/controls/ctlButtonBar.h"
@@ -109,15 +108,6 @@ int main(int argc, char *argv[])
     commands.openBackup = [](QWidget *owner, QString &folder) { return BackupCommands::OpenBackup(owner, folder); };
     commands.earlierVersion = &BackupCommands::EarlierVersion;
     StartRoutine::Windows windows = frmMain::startWindows(commands);
-    {
-        // Reading the hyphenation patterns takes a second of processor time:
-        // it runs beside the user's first minutes, not in the first preview.
-        auto load = windows.mainWindow;
-        windows.mainWindow = [load](InstanceGuard &guard) {
-            Hyphenator::preloadGerman();
-            return load(guard);
-        };
-    }
     if (qEnvironmentVariableIsSet("KVENDO_REPORT_SHOWN")) {
         auto load = windows.mainWindow;
         windows.mainWindow = [load](InstanceGuard &guard) {

@@ -3,6 +3,7 @@
 
 #include "core/language/Hyphenator.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -53,7 +54,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, kept);
         QFETCH(QString, expected);
-        const Hyphenator &h = Hyphenator::german();
+        const std::unique_ptr<Hyphenator> forText = Hyphenator::forTexts({text});
+        const Hyphenator &h = *forText;
         QVERIFY2(h.isValid(), "the German patterns (hyphen-de) are not installed");
         const QString hyphenated = h.hyphenate(text, Hyphenator::keptWords(kept));
         QCOMPARE(shown(hyphenated), expected);
@@ -63,7 +65,7 @@ private slots:
 
     void splitsLeaveTwoLettersBeforeAndThreeAfter()
     {
-        const Hyphenator &h = Hyphenator::german();
+        const Hyphenator h;
         for (const QString &word : {QStringLiteral("Erinnerungen"), QStringLiteral("Urgroßeltern"), QStringLiteral("Abenteuer"),
                                     QStringLiteral("Eisenbahnerwohnung"), QStringLiteral("Ostereier"), QStringLiteral("Aufräumarbeiten")}) {
             const QList<int> points = h.breakPoints(word);
@@ -72,6 +74,32 @@ private slots:
                 QVERIFY2(p >= 2 && word.size() - p >= 3,
                          qPrintable(word + QLatin1Char(' ') + QString::number(p)));
         }
+    }
+
+    // A book's hyphenator reads only the patterns its words can meet; it must
+    // split them exactly as the whole pattern file does. Words of the German
+    // spelling dictionary, a few thousand of all kinds, stand for a book.
+    void patternsForTheWordsSplitAsAllPatterns()
+    {
+        QFile dictionary(QStringLiteral("/usr/share/hunspell/de_DE.dic"));
+        if (!dictionary.open(QIODevice::ReadOnly))
+            QSKIP("the German dictionary (hunspell-de-de) is not installed");
+        const QList<QByteArray> lines = dictionary.readAll().split('\n');
+        QStringList words;
+        for (qsizetype i = 1; i < lines.size(); i += 25)
+            words.append(QString::fromUtf8(lines.at(i).split('/').value(0)).trimmed());
+        const Hyphenator all;
+        QVERIFY(all.isValid());
+        const std::unique_ptr<Hyphenator> forWords = Hyphenator::forTexts({words.join(QLatin1Char(' '))});
+        int split = 0;
+        for (const QString &word : std::as_const(words)) {
+            const QList<int> expected = all.breakPoints(word);
+            QVERIFY2(forWords->breakPoints(word) == expected, qPrintable(word));
+            split += expected.isEmpty() ? 0 : 1;
+        }
+        QVERIFY(split > words.size() / 2);
+        const std::unique_ptr<Hyphenator> forOne = Hyphenator::forTexts({QStringLiteral("Sommer")});
+        QCOMPARE(forOne->breakPoints(QStringLiteral("Sommer")), all.breakPoints(QStringLiteral("Sommer")));
     }
 
     void missingPatternFileSplitsNothing()

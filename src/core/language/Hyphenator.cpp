@@ -4,10 +4,13 @@
 
 #include <hyphen.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <future>
-#include <mutex>
-#include <system_error>
+#include <string_view>
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -52,57 +55,173 @@ QString Hyphenator::defaultPatternFile()
 
 namespace {
 
-struct GermanPatterns {
-    std::once_flag started;
-    std::shared_future<std::shared_ptr<const Hyphenator>> loaded;
-};
-
-GermanPatterns &germanPatterns()
+// The German patterns are written in ISO 8859-1; a pattern file in another
+// character set would be read wrongly by the encoding in breakPoints().
+HyphenDict *acceptedDict(HyphenDict *dict)
 {
-    static GermanPatterns patterns;
-    return patterns;
+    if (dict && QByteArray(dict->cset).trimmed().toUpper() != "ISO8859-1") {
+        hnj_hyphen_free(dict);
+        return nullptr;
+    }
+    return dict;
 }
 
-}
-
-void Hyphenator::preloadGerman()
+// The words of the texts as breakPoints() hands them to libhyphen: runs of
+// letters, lower case, in ISO 8859-1, each followed by a space.
+QByteArray wordsOf(const QStringList &texts)
 {
-    // libhyphen takes more than a second of processor time to read the
-    // German patterns (a list of some 70,000 compound words before the
-    // patterns proper). Read once per process, beside other work.
-    GermanPatterns &p = germanPatterns();
-    std::call_once(p.started, [&p] {
-        const auto load = [] { return std::shared_ptr<const Hyphenator>(std::make_shared<Hyphenator>()); };
-        try {
-            p.loaded = std::async(std::launch::async, load).share();
-        } catch (const std::system_error &) {
-            p.loaded = std::async(std::launch::deferred, load).share(); // no thread: read when asked
+    QByteArray words;
+    QSet<QString> seen;
+    for (const QString &text : texts) {
+        qsizetype i = 0;
+        while (i < text.size()) {
+            if (!text.at(i).isLetter()) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text.size() && text.at(end).isLetter())
+                ++end;
+            const QString word = text.mid(i, end - i).toLower();
+            i = end;
+            if (word.size() < Hyphenator::MinWordLength || seen.contains(word))
+                continue;
+            seen.insert(word);
+            QByteArray latin1 = word.toLatin1();
+            // A letter outside ISO 8859-1 became "?": the word is never split.
+            if (!latin1.contains('?'))
+                words += latin1 + ' ';
         }
-    });
+    }
+    return words;
 }
 
-const Hyphenator &Hyphenator::german()
+// What a pattern matches: the pattern without its digits and without the
+// replacement part of a non-standard pattern ("c1k/k=k,1,2"), its dots
+// standing for a word's edges.
+QByteArrayView patternKey(QByteArrayView line, QByteArray &buffer)
 {
-    preloadGerman();
-    return *germanPatterns().loaded.get();
+    buffer.clear();
+    for (const char c : line) {
+        if (c == '/')
+            break;
+        if (c < '0' || c > '9')
+            buffer += c;
+    }
+    return buffer;
+}
+
 }
 
 Hyphenator::Hyphenator(const QString &patternFile)
 {
     if (patternFile.isEmpty() || !QFile::exists(patternFile))
         return;
-    HyphenDict *dict = hnj_hyphen_load(QFile::encodeName(patternFile).constData());
-    if (!dict)
-        return;
-    // The German patterns are written in ISO 8859-1; a pattern file in
-    // another character set would be read wrongly by our encoding below.
-    const QByteArray cset(dict->cset);
-    if (cset.trimmed().toUpper() != "ISO8859-1") {
-        hnj_hyphen_free(dict);
-        return;
+    m_dict = acceptedDict(hnj_hyphen_load(QFile::encodeName(patternFile).constData()));
+    m_dictOwner.reset(m_dict);
+}
+
+Hyphenator::Hyphenator(FromDict, void *dict)
+    : m_dictOwner(dict)
+    , m_dict(dict)
+{
+}
+
+std::unique_ptr<Hyphenator> Hyphenator::forTexts(const QStringList &texts, const QString &patternFile)
+{
+    QFile file(patternFile);
+    if (patternFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::make_unique<Hyphenator>(QString());
+    const QByteArray all = file.readAll();
+    const QByteArray words = wordsOf(texts);
+
+    // libhyphen matches like an Aho-Corasick automaton whose states are all
+    // beginnings of all patterns, and applies the pattern of the state it
+    // stands in after each letter (the pattern file already holds the
+    // patterns merged for that). Dropping patterns keeps a word's result
+    // only while the word still passes through the same states. So, for the
+    // first level (whole words), the patterns kept are those of every state
+    // a word reaches and of every piece of a word, plus one pattern that
+    // begins with each reached state that is no pattern itself. The second
+    // level sees parts of words that the first level chose; its few
+    // thousand patterns are all kept.
+    struct Pattern {
+        std::string key; // letters and word-boundary dots
+        qsizetype line;
+    };
+    const QList<QByteArray> lines = all.split('\n');
+    std::vector<Pattern> firstLevel;
+    qsizetype secondLevel = lines.size();
+    QByteArray letters;
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QByteArray line = lines.at(n).trimmed();
+        if (line.isEmpty() || line.startsWith('%') || line.startsWith('#'))
+            continue;
+        if (line.startsWith("NEXTLEVEL")) {
+            secondLevel = n;
+            break;
+        }
+        if (line.at(0) >= 'A' && line.at(0) <= 'Z')
+            continue; // a setting
+        const QByteArrayView key = patternKey(line, letters);
+        if (!key.isEmpty())
+            firstLevel.push_back({std::string(key.data(), size_t(key.size())), n});
     }
-    m_dict = dict;
-    m_dictOwner.reset(dict);
+    std::unordered_map<std::string_view, qsizetype> patternOf;  // key -> line
+    std::unordered_map<std::string_view, qsizetype> beginnings; // state -> a line beginning with it
+    size_t longest = 0;
+    for (const Pattern &p : firstLevel) {
+        patternOf.emplace(p.key, p.line);
+        longest = std::max(longest, p.key.size());
+        for (size_t len = 1; len <= p.key.size(); ++len)
+            beginnings.emplace(std::string_view(p.key).substr(0, len), p.line);
+    }
+    std::unordered_set<qsizetype> kept;
+    std::string scanned;
+    const std::string_view text(words.constData(), size_t(words.size()));
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find(' ', start);
+        scanned = '.';
+        scanned += text.substr(start, end - start);
+        scanned += '.';
+        start = end + 1;
+        const std::string_view s(scanned);
+        for (size_t i = 0; i < s.size(); ++i) {
+            bool reached = false;
+            for (size_t from = i + 1 > longest ? i + 1 - longest : 0; from <= i; ++from) {
+                const std::string_view piece = s.substr(from, i + 1 - from);
+                if (const auto p = patternOf.find(piece); p != patternOf.end())
+                    kept.insert(p->second);
+                if (!reached) {
+                    // The longest piece ending here that begins a pattern is
+                    // the state the automaton stands in.
+                    if (const auto b = beginnings.find(piece); b != beginnings.end()) {
+                        kept.insert(patternOf.count(piece) ? patternOf.at(piece) : b->second);
+                        reached = true;
+                    }
+                }
+            }
+        }
+    }
+
+    // The first line names the character set; lines of capitals are
+    // settings ("COMPOUNDLEFTHYPHENMIN 2", "NEXTLEVEL") and are always kept.
+    QByteArray reduced = lines.value(0) + '\n';
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QByteArray line = lines.at(n).trimmed();
+        if (line.isEmpty() || line.startsWith('%') || line.startsWith('#'))
+            continue;
+        const bool setting = line.at(0) >= 'A' && line.at(0) <= 'Z';
+        if (setting || n >= secondLevel || kept.count(n))
+            reduced += line + '\n';
+    }
+    FILE *memory = fmemopen(reduced.data(), size_t(reduced.size()), "r");
+    if (!memory)
+        return std::make_unique<Hyphenator>(QString());
+    HyphenDict *dict = acceptedDict(hnj_hyphen_load_file(memory));
+    std::fclose(memory);
+    return std::unique_ptr<Hyphenator>(new Hyphenator(FromDict{}, dict));
 }
 
 Hyphenator::~Hyphenator() = default;

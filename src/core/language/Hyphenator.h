@@ -19,7 +19,7 @@
 class Hyphenator
 {
 public:
-    // Loads the pattern file. A missing or unreadable file gives a
+    // Loads the whole pattern file. A missing or unreadable file gives a
     // hyphenator that splits nothing (isValid() false), without a message:
     // a book without hyphenation is still a book.
     explicit Hyphenator(const QString &patternFile = defaultPatternFile());
@@ -28,12 +28,14 @@ public:
     Hyphenator &operator=(const Hyphenator &) = delete;
 
     static QString defaultPatternFile();
-    // The German hyphenator of the process, loaded on first use; waits for
-    // a load preloadGerman() began.
-    static const Hyphenator &german();
-    // Begins reading the German patterns on a thread of their own, so that
-    // they are ready when a book is rendered.
-    static void preloadGerman();
+
+    // A hyphenator for these texts only: it splits their words exactly as
+    // the whole pattern file does, and other words possibly not at all.
+    // libhyphen needs seconds of processor time to read all German patterns
+    // (its table of states grows slow with some 78,000 patterns), while a
+    // book's words touch a few thousand of them, read in milliseconds.
+    static std::unique_ptr<Hyphenator> forTexts(const QStringList &texts,
+                                                const QString &patternFile = defaultPatternFile());
 
     bool isValid() const { return m_dict != nullptr; }
 
@@ -54,6 +56,8 @@ public:
     static QSet<QString> keptWords(const QStringList &words);
 
 private:
+    struct FromDict {};
+    Hyphenator(FromDict, void *dict);
     void hyphenateToken(const QString &token, const QSet<QString> &kept, QString &out) const;
 
     struct DictDeleter {

@@ -436,14 +436,6 @@ bool asksForHyphenation(const QTextDocument *doc)
     return false;
 }
 
-bool asksForHyphenation(const RichText::StyleSheet &styles)
-{
-    for (const RichText::NamedStyle &s : styles.styles)
-        if (s.blockFormat.boolProperty(RichText::HyphenateProperty))
-            return true;
-    return false;
-}
-
 }
 
 void BookRenderer::hyphenateParagraphs()
@@ -451,7 +443,16 @@ void BookRenderer::hyphenateParagraphs()
     QTextDocument *doc = m_doc->document();
     if (!asksForHyphenation(doc))
         return;
-    const Hyphenator *hyphenator = m_hyphenatorSet ? m_hyphenator : &Hyphenator::german();
+    std::unique_ptr<Hyphenator> forThisBook;
+    const Hyphenator *hyphenator = m_hyphenator;
+    if (!m_hyphenatorSet) {
+        QStringList texts;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().boolProperty(RichText::HyphenateProperty))
+                texts.append(b.text());
+        forThisBook = Hyphenator::forTexts(texts);
+        hyphenator = forThisBook.get();
+    }
     if (!hyphenator || !hyphenator->isValid())
         return;
     // The user's own words (names above all) are never split. Without a
@@ -594,9 +595,6 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     SuspendedUpdates suspended(m_doc);
     if (!m_doc->load(m_folder + QStringLiteral("template.rtf"), RichTextDocument::Format::Rtf))
         return fail(m_doc->lastError());
-    // The patterns are read while the book is put together.
-    if (!m_hyphenatorSet && asksForHyphenation(m_doc->styleSheet()))
-        Hyphenator::preloadGerman();
     if (!m_doc->load(m_folder + QStringLiteral("titelei.rtf"), RichTextDocument::Format::Rtf, true))
         return fail(m_doc->lastError());
     m_doc->insertPageBreak();
