@@ -271,10 +271,9 @@ private:
         return ranges;
     }
 
-    // Where Qt's own breaking begins the lines after the first.
-    QList<int> lineStarts(const QFont &font, double width, double indent) const
+    // The paragraph broken into lines by Qt as the page layout will break it.
+    void layOut(QTextLayout &layout, double width, double indent) const
     {
-        QTextLayout layout(m_text, font, RichText::Units::layoutDevice());
         layout.setFormats(formatRanges());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -287,6 +286,13 @@ private:
             line.setLineWidth(qMax(1.0, first ? width - indent : width));
         }
         layout.endLayout();
+    }
+
+    // Where Qt's own breaking begins the lines after the first.
+    QList<int> lineStarts(const QFont &font, double width, double indent) const
+    {
+        QTextLayout layout(m_text, font, RichText::Units::layoutDevice());
+        layOut(layout, width, indent);
         QList<int> starts;
         for (int l = 1; l < layout.lineCount(); ++l)
             starts.append(layout.lineAt(l).textStart());
@@ -296,18 +302,7 @@ private:
     bool thinOnce(const QFont &font, double width, double indent, double zone, double space)
     {
         QTextLayout layout(m_text, font, RichText::Units::layoutDevice());
-        layout.setFormats(formatRanges());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (bool first = true;; first = false) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(qMax(1.0, first ? width - indent : width));
-        }
-        layout.endLayout();
+        layOut(layout, width, indent);
         for (int l = 0; l + 1 < layout.lineCount(); ++l) {
             const QTextLine line = layout.lineAt(l);
             const int start = line.textStart();

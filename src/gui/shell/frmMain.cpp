@@ -455,49 +455,37 @@ bool frmMain::saveBook()
 
 void frmMain::InsertOwnQuestion()
 {
-    if (!m_bookIsOpen)
-        return;
-    SaveAnswer(false);
-    const QuestionCommands::Change change = QuestionCommands::InsertQuestion(this, *m_book, m_currentIndex, [this] { return saveBook(); });
-    if (!change.changed)
-        return;
-    // The new question is the one to answer next.
-    m_currentIndex = change.select;
-    ShowContent();
+    changeQuestions(&QuestionCommands::InsertQuestion, ShowAfterChange::Selected);
 }
 
 void frmMain::ChangeQuestion()
 {
-    if (!m_bookIsOpen)
-        return;
-    SaveAnswer(false);
-    if (QuestionCommands::ChangeQuestion(this, *m_book, m_currentIndex, [this] { return saveBook(); }).changed)
-        ShowContent();
+    changeQuestions(&QuestionCommands::ChangeQuestion, ShowAfterChange::Same);
 }
 
 void frmMain::RemoveQuestion()
 {
-    if (!m_bookIsOpen)
-        return;
-    // An answer typed just now counts: it is stored first, and then the
-    // question is no longer empty.
-    SaveAnswer(false);
-    const QuestionCommands::Change change = QuestionCommands::RemoveQuestion(this, *m_book, m_currentIndex, [this] { return saveBook(); });
-    if (!change.changed)
-        return;
-    m_currentIndex = change.adjust(m_currentIndex);
-    ShowContent();
+    changeQuestions(&QuestionCommands::RemoveQuestion, ShowAfterChange::Same);
 }
 
 void frmMain::NewChapter()
 {
+    changeQuestions(&QuestionCommands::NewChapter, ShowAfterChange::Selected);
+}
+
+void frmMain::changeQuestions(const QuestionCommand &command, ShowAfterChange show)
+{
     if (!m_bookIsOpen)
         return;
+    // The answer on screen is stored first: a question that has just been
+    // answered is no longer empty and cannot be removed.
     SaveAnswer(false);
-    const QuestionCommands::Change change = QuestionCommands::NewChapter(this, *m_book, m_currentIndex, [this] { return saveBook(); });
+    const QuestionCommands::Change change = command(this, *m_book, m_currentIndex, [this] { return saveBook(); });
     if (!change.changed)
         return;
-    m_currentIndex = change.select;
+    // A new question or chapter is the one to answer next; otherwise the
+    // question on screen stays, under its new number.
+    m_currentIndex = show == ShowAfterChange::Selected ? change.select : change.adjust(m_currentIndex);
     ShowContent();
 }
 

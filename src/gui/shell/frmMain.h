@@ -2,6 +2,7 @@
 
 #include "StartRoutine.h"
 #include "core/book/BookSearch.h"
+#include "gui/book/QuestionCommands.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -149,6 +150,11 @@ private:
     void RemoveQuestion();
     void NewChapter();
     void Search();
+    using QuestionCommand = QuestionCommands::Change (*)(QWidget *, cBook &, int, const QuestionCommands::SaveBook &);
+    enum class ShowAfterChange { Selected, Same };
+    // Runs a command that changes the questions: the answer on screen is
+    // stored first, the book saved after, and the window follows.
+    void changeQuestions(const QuestionCommand &command, ShowAfterChange show);
     // Writes the book at once after the questions changed; message 105 on failure.
     bool saveBook();
     bool commandEnabled(int command) const;
