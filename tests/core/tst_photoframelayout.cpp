@@ -1,5 +1,5 @@
 #include "core/photos/PhotoFrameLayout.h"
-#include "core/photos/PreviewName.h"
+#include "core/book/BookFiles.h"
 
 #include <QtTest>
 

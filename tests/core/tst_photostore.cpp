@@ -1,7 +1,7 @@
 #include "core/photos/Photo.h"
 #include "core/photos/PhotoLoader.h"
 #include "core/photos/PhotoStore.h"
-#include "core/photos/PreviewName.h"
+#include "core/book/BookFiles.h"
 
 #include "TestSupport.h"
 

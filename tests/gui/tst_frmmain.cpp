@@ -10,7 +10,7 @@
 #include "core/base/Twips.h"
 #include "core/book/BookCreation.h"
 #include "core/book/cBook.h"
-#include "core/photos/PreviewName.h"
+#include "core/book/BookFiles.h"
 #include "core/render/RenderedBook.h"
 #include "core/richtext/RichTextDocument.h"
 #include "gui/base/MessageBox.h"

@@ -1,7 +1,6 @@
 #include "PhotoStore.h"
 
 #include "PhotoLoader.h"
-#include "PreviewName.h"
 #include "core/base/Dos.h"
 #include "core/book/BookFiles.h"
 #include "core/book/BookVersions.h"

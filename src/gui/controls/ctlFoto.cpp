@@ -3,7 +3,7 @@
 #include "core/base/Dos.h"
 #include "core/base/Twips.h"
 #include "core/photos/PhotoFrameLayout.h"
-#include "core/photos/PreviewName.h"
+#include "core/book/BookFiles.h"
 
 #include <QImageReader>
 #include <QMouseEvent>

@@ -10,7 +10,6 @@
 #include "core/photos/CoverComposer.h"
 #include "core/photos/PhotoLoader.h"
 #include "core/photos/PhotoStore.h"
-#include "core/photos/PreviewName.h"
 #include "gui/base/MessageBox.h"
 
 #include <QCloseEvent>
