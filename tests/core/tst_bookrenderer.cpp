@@ -578,6 +578,76 @@ private slots:
         QVERIFY(renderer.LastError().isEmpty());
     }
 
+    void unkeptBreaksSetLineByLine()
+    {
+        // A paragraph whose chosen breaks the page layout does not find
+        // where they were chosen is set line by line: no line may then end
+        // inside a word that has no soft hyphen there.
+        QTemporaryDir layout;
+        QVERIFY(hyphenatingLayout(layout));
+        const QString answer = QStringLiteral("Meine Großmutter erzählte von Überschwemmungen, Eisenbahnfahrten "
+                                              "und Urgroßeltern. ").repeated(12);
+        cBook book;
+        QVERIFY(makeBook({{QStringLiteral("K"), {}, 1, QStringLiteral("Frage"), answer}}, book, layout.path()));
+        RichTextDocument doc;
+        BookRenderer renderer(&doc);
+        int pages = 0;
+        QCOMPARE(renderer.Render(book, pages, false), 1);
+        QTextBlock block;
+        for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+            if (b.text().startsWith(QStringLiteral("Meine")))
+                block = b;
+        QVERIFY(block.isValid());
+        const QString set = block.text();
+        const auto laidStarts = [&doc](int number) {
+            QList<int> starts;
+            const QTextBlock b = doc.pages().layoutDocument()->findBlockByNumber(number);
+            for (int l = 1; l < b.layout()->lineCount(); ++l)
+                starts.append(b.layout()->lineAt(l).textStart());
+            return starts;
+        };
+        const QList<int> kept = laidStarts(block.blockNumber());
+        QVERIFY(kept.size() > 3);
+        QString hyphenated = set;
+        hyphenated.replace(QChar::Nbsp, QLatin1Char(' '));
+
+        struct Case {
+            const char *name;
+            BookRenderer::ChosenBreaks chosen;
+            int mended;
+        };
+        const QList<Case> kept_{
+            {"kept where chosen", {set, kept, hyphenated}, 0},
+            {"another paragraph's text", {set + QLatin1Char('x'), {1, 2, 3}, hyphenated}, 0},
+        };
+        for (const Case &c : kept_)
+            QVERIFY2(BookRenderer::mendUnkeptBreaks(&doc, {{block.blockNumber(), c.chosen}}) == c.mended, c.name);
+        QCOMPARE(doc.document()->findBlockByNumber(block.blockNumber()).text(), set);
+
+        // Measured wrongly, every place of the first lines closed: Qt would
+        // have to cut words anywhere.
+        QString closed;
+        for (int i = 0; i < set.size(); ++i) {
+            if (i >= kept.at(2))
+                closed += set.at(i);
+            else if (set.at(i) == QLatin1Char(' '))
+                closed += QChar::Nbsp;
+            else if (set.at(i) != QChar(0x00AD))
+                closed += set.at(i);
+        }
+        QTextCursor c(doc.document());
+        c.setPosition(block.position());
+        c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        c.insertText(closed, block.begin().fragment().charFormat());
+        QCOMPARE(BookRenderer::mendUnkeptBreaks(&doc, {{block.blockNumber(), {closed, kept, hyphenated}}}), 1);
+        const QString mended = doc.document()->findBlockByNumber(block.blockNumber()).text();
+        QVERIFY(!mended.contains(QChar::Nbsp));
+        QCOMPARE(QString(mended).remove(QChar(0x00AD)), answer);
+        for (int start : laidStarts(block.blockNumber()))
+            QVERIFY2(mended.at(start - 1) == QLatin1Char(' ') || mended.at(start - 1) == QChar(0x00AD),
+                     qPrintable(mended.mid(start - 10, 20)));
+    }
+
     void printedBookLayouts_data()
     {
         QTest::addColumn<QString>("type");

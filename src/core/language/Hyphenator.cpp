@@ -9,8 +9,6 @@
 #include <string_view>
 #include <algorithm>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -145,16 +143,25 @@ std::unique_ptr<Hyphenator> Hyphenator::forTexts(const QStringList &texts, const
     // begins with each reached state that is no pattern itself. The second
     // level sees parts of words that the first level chose; its few
     // thousand patterns are all kept.
+    std::vector<QByteArrayView> lines;
+    lines.reserve(size_t(all.count('\n')) + 1);
+    for (qsizetype from = 0; from <= all.size();) {
+        qsizetype to = all.indexOf('\n', from);
+        if (to < 0)
+            to = all.size();
+        lines.push_back(QByteArrayView(all).sliced(from, to - from).trimmed());
+        from = to + 1;
+    }
     struct Pattern {
         std::string key; // letters and word-boundary dots
-        qsizetype line;
+        size_t line;
     };
-    const QList<QByteArray> lines = all.split('\n');
     std::vector<Pattern> firstLevel;
-    qsizetype secondLevel = lines.size();
+    firstLevel.reserve(lines.size());
+    size_t secondLevel = lines.size();
     QByteArray letters;
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        const QByteArray line = lines.at(n).trimmed();
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const QByteArrayView line = lines[n];
         if (line.isEmpty() || line.startsWith('%') || line.startsWith('#'))
             continue;
         if (line.startsWith("NEXTLEVEL")) {
@@ -167,54 +174,62 @@ std::unique_ptr<Hyphenator> Hyphenator::forTexts(const QStringList &texts, const
         if (!key.isEmpty())
             firstLevel.push_back({std::string(key.data(), size_t(key.size())), n});
     }
-    std::unordered_map<std::string_view, qsizetype> patternOf;  // key -> line
-    std::unordered_map<std::string_view, qsizetype> beginnings; // state -> a line beginning with it
-    size_t longest = 0;
-    for (const Pattern &p : firstLevel) {
-        patternOf.emplace(p.key, p.line);
-        longest = std::max(longest, p.key.size());
-        for (size_t len = 1; len <= p.key.size(); ++len)
-            beginnings.emplace(std::string_view(p.key).substr(0, len), p.line);
-    }
-    std::unordered_set<qsizetype> kept;
-    std::string scanned;
+    // Sorted, the patterns beginning with any piece of a word stand
+    // together, and each further letter of the piece narrows that range:
+    // a walk from each letter of a word finds every pattern and state it
+    // meets without a table of all beginnings of all patterns.
+    std::stable_sort(firstLevel.begin(), firstLevel.end(),
+                     [](const Pattern &a, const Pattern &b) { return a.key < b.key; });
+    const auto letterAt = [](const Pattern &p, size_t depth) {
+        return depth < p.key.size() ? int(static_cast<unsigned char>(p.key[depth])) : -1;
+    };
+    std::vector<bool> kept(lines.size(), false);
+    std::vector<bool> reached;
+    std::string s;
     const std::string_view text(words.constData(), size_t(words.size()));
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find(' ', start);
-        scanned = '.';
-        scanned += text.substr(start, end - start);
-        scanned += '.';
+        s = '.';
+        s += text.substr(start, end - start);
+        s += '.';
         start = end + 1;
-        const std::string_view s(scanned);
-        for (size_t i = 0; i < s.size(); ++i) {
-            bool reached = false;
-            for (size_t from = i + 1 > longest ? i + 1 - longest : 0; from <= i; ++from) {
-                const std::string_view piece = s.substr(from, i + 1 - from);
-                if (const auto p = patternOf.find(piece); p != patternOf.end())
-                    kept.insert(p->second);
-                if (!reached) {
-                    // The longest piece ending here that begins a pattern is
-                    // the state the automaton stands in.
-                    if (const auto b = beginnings.find(piece); b != beginnings.end()) {
-                        kept.insert(patternOf.count(piece) ? patternOf.at(piece) : b->second);
-                        reached = true;
-                    }
-                }
+        reached.assign(s.size(), false);
+        // From the longest piece ending at a letter to the shortest: the
+        // longest that begins a pattern is the state the automaton stands in.
+        for (size_t from = 0; from < s.size(); ++from) {
+            auto lo = firstLevel.begin();
+            auto hi = firstLevel.end();
+            for (size_t i = from; i < s.size(); ++i) {
+                const size_t depth = i - from;
+                const int c = static_cast<unsigned char>(s[i]);
+                lo = std::partition_point(lo, hi, [&](const Pattern &p) { return letterAt(p, depth) < c; });
+                hi = std::partition_point(lo, hi, [&](const Pattern &p) { return letterAt(p, depth) == c; });
+                if (lo == hi)
+                    break;
+                // The range's first pattern is the piece itself if the piece is one.
+                if (lo->key.size() == depth + 1)
+                    kept[lo->line] = true;
+                else if (!reached[i])
+                    kept[lo->line] = true;
+                reached[i] = true;
             }
         }
     }
 
     // The first line names the character set; lines of capitals are
     // settings ("COMPOUNDLEFTHYPHENMIN 2", "NEXTLEVEL") and are always kept.
-    QByteArray reduced = lines.value(0) + '\n';
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        const QByteArray line = lines.at(n).trimmed();
+    QByteArray reduced = lines.empty() ? QByteArray() : lines[0].toByteArray();
+    reduced += '\n';
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const QByteArrayView line = lines[n];
         if (line.isEmpty() || line.startsWith('%') || line.startsWith('#'))
             continue;
         const bool setting = line.at(0) >= 'A' && line.at(0) <= 'Z';
-        if (setting || n >= secondLevel || kept.count(n))
-            reduced += line + '\n';
+        if (setting || n >= secondLevel || kept[n]) {
+            reduced += line;
+            reduced += '\n';
+        }
     }
     FILE *memory = fmemopen(reduced.data(), size_t(reduced.size()), "r");
     if (!memory)
@@ -232,6 +247,17 @@ QList<int> Hyphenator::breakPoints(const QString &word) const
     if (!m_dict || word.size() < MinWordLength || word.size() > 100)
         return points;
     const QString lower = word.toLower();
+    // A book says most of its words many times.
+    if (const auto known = m_known.constFind(lower); known != m_known.cend())
+        return known.value();
+    points = splitPlaces(lower);
+    m_known.insert(lower, points);
+    return points;
+}
+
+QList<int> Hyphenator::splitPlaces(const QString &lower) const
+{
+    QList<int> points;
     QByteArray bytes;
     bytes.reserve(lower.size());
     for (QChar c : lower) {

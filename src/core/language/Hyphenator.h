@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -45,6 +46,7 @@ public:
 
     // The places inside a single word (letters only) where it may be split:
     // indexes i such that a hyphen may stand between word[i - 1] and word[i].
+    // Not for several threads at once: the places found are kept.
     QList<int> breakPoints(const QString &word) const;
 
     // The text with a soft hyphen at every place a word may be split. kept:
@@ -58,6 +60,7 @@ public:
 private:
     struct FromDict {};
     Hyphenator(FromDict, void *dict);
+    QList<int> splitPlaces(const QString &lower) const;
     void hyphenateToken(const QString &token, const QSet<QString> &kept, QString &out) const;
 
     struct DictDeleter {
@@ -65,4 +68,5 @@ private:
     };
     std::unique_ptr<void, DictDeleter> m_dictOwner;
     void *m_dict = nullptr;
+    mutable QHash<QString, QList<int>> m_known; // lower-case word -> its split places
 };

@@ -10,6 +10,7 @@
 #include "core/language/Hyphenator.h"
 #include "core/language/PersonalWords.h"
 #include "core/richtext/LayoutUnits.h"
+#include "core/richtext/PageLayout.h"
 #include "core/richtext/RichTextDocument.h"
 #include "core/rtf/RichTextTypes.h"
 
@@ -74,6 +75,9 @@ constexpr double MaxOptimalStretch = 2.0;
 // What a hyphen costs against a loose line (100 for a line stretched to twice).
 constexpr double HyphenPenalty = 300;
 
+// The widths of the pieces between break places, by font.
+using WidthCache = QHash<QString, QHash<QString, double>>;
+
 // One paragraph's runs with the soft hyphens of every possible split, and
 // the choice of which of them to keep (and where Qt must not break) so that
 // its lines are set evenly with few hyphens. The lines are found with Qt's
@@ -115,9 +119,11 @@ public:
     // looser than twice the natural space. Qt's layout breaks each line at
     // the last place that fits, so the places between a chosen break and
     // that one are closed: a space there becomes a no-break space (which
-    // Qt stretches like a space), a soft hyphen goes. False, with the text
-    // unchanged, when Qt's own breaking would not come out the same.
-    bool fitOptimally(const QFont &font, double width, double indent)
+    // Qt stretches like a space), a soft hyphen goes. starts: where the
+    // lines after the first begin in the changed text; the page layout must
+    // find them there (the renderer checks it). False, with the text
+    // unchanged, when this paragraph is not one to set so.
+    bool fitOptimally(const QFont &font, double width, double indent, WidthCache &widths, QList<int> &starts)
     {
         const int n = int(m_text.size());
         // One format (an answer): words are measured one by one, which is
@@ -129,6 +135,17 @@ public:
         const QFontMetricsF metrics(first, RichText::Units::layoutDevice());
         const double space = metrics.horizontalAdvance(QLatin1Char(' '));
         const double hyphen = metrics.horizontalAdvance(QLatin1Char('-'));
+        // A book repeats its words: each is shaped once.
+        QHash<QString, double> &known = widths[first.key()];
+        const auto widthOf = [&](QString piece) {
+            if (piece == QLatin1Char(' '))
+                return space;
+            piece.remove(SoftHyphen);
+            auto it = known.constFind(piece);
+            if (it == known.cend())
+                it = known.insert(piece, metrics.horizontalAdvance(piece));
+            return it.value();
+        };
         if (space <= 0)
             return false;
         // Break candidates: the line ends at end, the next begins at next.
@@ -170,7 +187,7 @@ public:
             for (int p : points) {
                 if (p <= from)
                     continue;
-                x[p] = x[from] + metrics.horizontalAdvance(m_text.mid(from, p - from).remove(SoftHyphen));
+                x[p] = x[from] + widthOf(m_text.mid(from, p - from));
                 from = p;
             }
         }
@@ -229,8 +246,11 @@ public:
             }
             start = candidates[k].next;
         }
+        QList<bool> isChosen(m, false);
+        for (int k : chosen)
+            isChosen[k] = true;
         for (int c = 1; c < m - 1; ++c)
-            if (candidates[c].hyphen && !chosen.contains(c))
+            if (candidates[c].hyphen && !isChosen[c])
                 drop[candidates[c].end - 1] = true;
         QString out;
         QList<int> run;
@@ -239,21 +259,13 @@ public:
                 out += text.at(i);
                 run.append(m_run.at(i));
             }
-        // Qt must break where chosen; else the paragraph keeps its first-fit breaks.
-        QList<int> starts;
+        starts.clear();
         for (int idx = 0; idx + 1 < chosen.size(); ++idx) {
             const int end = candidates[chosen[idx]].next;
             starts.append(int(std::count(drop.begin(), drop.begin() + end, false)));
         }
-        const QString saved = m_text;
-        const QList<int> savedRun = m_run;
         m_text = out;
         m_run = run;
-        if (lineStarts(font, width, indent) != starts) {
-            m_text = saved;
-            m_run = savedRun;
-            return false;
-        }
         return true;
     }
 
@@ -286,17 +298,6 @@ private:
             line.setLineWidth(qMax(1.0, first ? width - indent : width));
         }
         layout.endLayout();
-    }
-
-    // Where Qt's own breaking begins the lines after the first.
-    QList<int> lineStarts(const QFont &font, double width, double indent) const
-    {
-        QTextLayout layout(m_text, font, RichText::Units::layoutDevice());
-        layOut(layout, width, indent);
-        QList<int> starts;
-        for (int l = 1; l < layout.lineCount(); ++l)
-            starts.append(layout.lineAt(l).textStart());
-        return starts;
     }
 
     bool thinOnce(const QFont &font, double width, double indent, double zone, double space)
@@ -433,8 +434,19 @@ bool asksForHyphenation(const QTextDocument *doc)
 
 }
 
+namespace {
+
+// The room of a paragraph's lines on the layout device, as the page layout gives it.
+double lineWidth(const QTextBlockFormat &bf, const RichText::PageSetup &page)
+{
+    return Units::twipsToDevice(page.textWidth()) - Units::pointsToDevice(bf.leftMargin() + bf.rightMargin());
+}
+
+}
+
 void BookRenderer::hyphenateParagraphs()
 {
+    m_chosen.clear();
     QTextDocument *doc = m_doc->document();
     if (!asksForHyphenation(doc))
         return;
@@ -455,6 +467,7 @@ void BookRenderer::hyphenateParagraphs()
     const QSet<QString> kept =
         Global::UserPath.isEmpty() ? QSet<QString>() : Hyphenator::keptWords(PersonalWords::load());
     const RichText::PageSetup &page = m_doc->pageSetup();
+    WidthCache widths;
     // The soft hyphens belong to this rendering only: no undo history.
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -473,10 +486,17 @@ void BookRenderer::hyphenateParagraphs()
                              run.charFormat());
         if (!paragraph.hasSoftHyphens())
             continue;
-        const double width = Units::twipsToDevice(page.textWidth()) - Units::pointsToDevice(bf.leftMargin() + bf.rightMargin());
-        if (!paragraph.fitOptimally(doc->defaultFont(), width, Units::pointsToDevice(bf.textIndent())))
-            paragraph.applyZone(doc->defaultFont(), width, Units::pointsToDevice(bf.textIndent()),
-                                Units::twipsToDevice(page.hyphenationZone));
+        const double width = lineWidth(bf, page);
+        const double indent = Units::pointsToDevice(bf.textIndent());
+        const QString hyphenated = paragraph.runText(0);
+        ChosenBreaks chosen;
+        if (paragraph.fitOptimally(doc->defaultFont(), width, indent, widths, chosen.lineStarts)) {
+            chosen.hyphenated = hyphenated;
+            chosen.text = paragraph.runText(0);
+            m_chosen.insert(b.blockNumber(), chosen);
+        } else {
+            paragraph.applyZone(doc->defaultFont(), width, indent, Units::twipsToDevice(page.hyphenationZone));
+        }
         // Each run keeps its format; from the back, so that the positions of
         // the runs still to do stay as they are.
         for (qsizetype i = runs.size() - 1; i >= 0; --i) {
@@ -491,6 +511,59 @@ void BookRenderer::hyphenateParagraphs()
     }
     c.endEditBlock();
     doc->setUndoRedoEnabled(undo);
+}
+
+int BookRenderer::mendUnkeptBreaks(RichText::RichTextDocument *doc, const QHash<int, ChosenBreaks> &chosen)
+{
+    if (chosen.isEmpty())
+        return 0;
+    // The page layout breaks every paragraph once for the whole book; a
+    // paragraph measured word by word could come out differently there
+    // (kerning between the pieces), and its closed break places would then
+    // stand where Qt must break. Compared here instead of laying out every
+    // paragraph twice.
+    QList<int> unkept;
+    const QTextDocument *laid = doc->pages().layoutDocument();
+    for (auto it = chosen.cbegin(); it != chosen.cend(); ++it) {
+        const QTextBlock b = laid->findBlockByNumber(it.key());
+        // A block that is not the one chosen for is left as it is.
+        if (!b.isValid() || b.text() != it->text || !b.layout())
+            continue;
+        QList<int> starts;
+        for (int l = 1; l < b.layout()->lineCount(); ++l)
+            starts.append(b.layout()->lineAt(l).textStart());
+        if (starts != it->lineStarts)
+            unkept.append(it.key());
+    }
+    if (unkept.isEmpty())
+        return 0;
+    // Those paragraphs are set line by line, by Qt's own breaking.
+    QTextDocument *text = doc->document();
+    const RichText::PageSetup &page = doc->pageSetup();
+    const bool undo = text->isUndoRedoEnabled();
+    text->setUndoRedoEnabled(false);
+    QTextCursor c(text);
+    c.beginEditBlock();
+    int mended = 0;
+    for (int number : std::as_const(unkept)) {
+        const QTextBlock b = text->findBlockByNumber(number);
+        const ChosenBreaks &was = chosen[number];
+        if (!b.isValid() || b.text() != was.text || b.begin().atEnd())
+            continue;
+        const QTextCharFormat format = b.begin().fragment().charFormat();
+        const QTextBlockFormat bf = b.blockFormat();
+        ZonedParagraph paragraph;
+        paragraph.addRun(was.hyphenated, format);
+        paragraph.applyZone(text->defaultFont(), lineWidth(bf, page), Units::pointsToDevice(bf.textIndent()),
+                            Units::twipsToDevice(page.hyphenationZone));
+        c.setPosition(b.position());
+        c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+        c.insertText(paragraph.runText(0), format);
+        ++mended;
+    }
+    c.endEditBlock();
+    text->setUndoRedoEnabled(undo);
+    return mended;
 }
 
 void BookRenderer::writeChapterHeader(const cContent &entry)
@@ -607,7 +680,7 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     hyphenateParagraphs();
 
     // The document is replaced below; the bookmark's place is kept as a number.
-    const int bookmarkPosition = m_bookmark.isNull() ? -1 : m_bookmark.position();
+    int bookmarkPosition = m_bookmark.isNull() ? -1 : m_bookmark.position();
     m_bookmark = QTextCursor();
 
     // The document goes once through its own file format, as the upload
@@ -632,6 +705,19 @@ int BookRenderer::Render(cBook &book, int &pageCount, bool scrollToBookmark)
     m_doc->setPdfInfo({book.Caption(), book.CoverName()});
 
     pageCount = m_doc->pageCount();
+    if (!m_chosen.isEmpty()) {
+        // The bookmark's place, kept through the paragraphs set anew.
+        const QTextBlock marked = bookmarkPosition >= 0 ? m_doc->document()->findBlock(bookmarkPosition) : QTextBlock();
+        const int markedOffset = marked.isValid() ? bookmarkPosition - marked.position() : 0;
+        if (mendUnkeptBreaks(m_doc, m_chosen) > 0) {
+            pageCount = m_doc->pageCount();
+            if (marked.isValid()) {
+                const QTextBlock now = m_doc->document()->findBlockByNumber(marked.blockNumber());
+                bookmarkPosition = now.position() + qMin(markedOffset, now.length() - 1);
+            }
+        }
+        m_chosen.clear();
+    }
     // The question list counts on from this figure until the next rendering.
     book.NoteRendering(pageCount, BookProgress::QuickEstimate(book));
     if (bookmarkPosition >= 0)

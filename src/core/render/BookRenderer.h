@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QTextCursor>
 
@@ -58,6 +60,18 @@ public:
 
     static constexpr int ScrollMarginTwips = 600;
 
+    // A paragraph whose line breaks were chosen for the whole paragraph:
+    // its text as set, where its lines after the first must begin, and its
+    // text with every possible split before the choice.
+    struct ChosenBreaks {
+        QString text;
+        QList<int> lineStarts;
+        QString hyphenated;
+    };
+    // Sets the paragraphs (by block number) whose chosen breaks the page
+    // layout did not keep line by line instead; the number of them.
+    static int mendUnkeptBreaks(RichText::RichTextDocument *doc, const QHash<int, ChosenBreaks> &chosen);
+
 private:
     int fail(const QString &message);
     bool buildBody(cBook &book);
@@ -78,4 +92,5 @@ private:
     const Hyphenator *m_hyphenator = nullptr;
     bool m_hyphenatorSet = false;
     int m_scrollPosition = -1;
+    QHash<int, ChosenBreaks> m_chosen; // by block number, until the page layout confirmed them
 };

@@ -20,6 +20,9 @@ namespace {
 std::unique_ptr<QTextDocument> layoutCopy(const QTextDocument *source)
 {
     std::unique_ptr<QTextDocument> doc(source->clone());
+    // Every change before the first measurement would lay out the whole
+    // book again; the caller switches the layout on when the copy is ready.
+    doc->setLayoutEnabled(false);
     doc->setUndoRedoEnabled(false);
     doc->documentLayout()->setPaintDevice(Units::layoutDevice());
     PictureHandler::install(doc.get());
@@ -70,6 +73,9 @@ PageLayout::PageLayout(const QTextDocument *source, const PageSetup &setup, cons
     // One column; the pages are cut from it afterwards.
     setRootMargins(m_doc.get(), 0, 0);
     m_doc->setTextWidth(Units::twipsToDevice(m_setup.textWidth()));
+    m_doc->setLayoutEnabled(true);
+    if (m_footer)
+        m_footer->setLayoutEnabled(true);
     // Forces the whole layout; no line may be asked for before this.
     m_doc->documentLayout()->documentSize();
     QList<Slot> rooms;
@@ -366,6 +372,7 @@ double PageLayout::textHeightTwips(const QTextDocument *source, double widthTwip
     std::unique_ptr<QTextDocument> doc = layoutCopy(source);
     setRootMargins(doc.get(), 0, 0);
     doc->setTextWidth(Units::twipsToDevice(qMax(1.0, widthTwips)));
+    doc->setLayoutEnabled(true);
     return Units::deviceToTwips(doc->documentLayout()->documentSize().height());
 }
 

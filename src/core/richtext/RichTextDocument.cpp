@@ -10,7 +10,6 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -431,9 +430,21 @@ void RichTextDocument::paste()
 
 QString RichTextDocument::addPictureResource(const QByteArray &bytes)
 {
-    // Named by content, so the same photo twice is stored once.
-    const QString name = QStringLiteral("kvendo-picture:")
-                         + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    // Named by content, so the same photo twice is stored once. A fast hash
+    // of the bytes and their length make the name (a cryptographic digest of
+    // every photo cost more than laying out the whole book); the bytes
+    // already stored under a name are compared, so that two different
+    // pictures never share one.
+    const QString base = QStringLiteral("kvendo-picture:%1-%2")
+                             .arg(quint64(qHash(QByteArrayView(bytes), size_t(0))), 16, 16, QLatin1Char('0'))
+                             .arg(bytes.size());
+    QString name = base;
+    for (int n = 2;; ++n) {
+        const QVariant stored = m_doc->resource(QTextDocument::ImageResource, QUrl(name));
+        if (!stored.isValid() || (stored.userType() == QMetaType::QByteArray && stored.toByteArray() == bytes))
+            break;
+        name = base + QLatin1Char('-') + QString::number(n);
+    }
     m_doc->addResource(QTextDocument::ImageResource, QUrl(name), bytes);
     return name;
 }
