@@ -97,16 +97,14 @@ QByteArray wordsOf(const QStringList &texts)
 // What a pattern matches: the pattern without its digits and without the
 // replacement part of a non-standard pattern ("c1k/k=k,1,2"), its dots
 // standing for a word's edges.
-QByteArrayView patternKey(QByteArrayView line, QByteArray &buffer)
+void appendPatternKey(QByteArrayView line, std::string &keys)
 {
-    buffer.clear();
     for (const char c : line) {
         if (c == '/')
             break;
         if (c < '0' || c > '9')
-            buffer += c;
+            keys += c;
     }
-    return buffer;
 }
 
 }
@@ -153,13 +151,15 @@ std::unique_ptr<Hyphenator> Hyphenator::forTexts(const QStringList &texts, const
         from = to + 1;
     }
     struct Pattern {
-        std::string key; // letters and word-boundary dots
+        std::string_view key; // letters and word-boundary dots
         size_t line;
     };
     std::vector<Pattern> firstLevel;
     firstLevel.reserve(lines.size());
     size_t secondLevel = lines.size();
-    QByteArray letters;
+    // All keys in one piece of memory, never moved: the patterns point into it.
+    std::string keys;
+    keys.reserve(size_t(all.size()));
     for (size_t n = 1; n < lines.size(); ++n) {
         const QByteArrayView line = lines[n];
         if (line.isEmpty() || line.startsWith('%') || line.startsWith('#'))
@@ -170,9 +170,10 @@ std::unique_ptr<Hyphenator> Hyphenator::forTexts(const QStringList &texts, const
         }
         if (line.at(0) >= 'A' && line.at(0) <= 'Z')
             continue; // a setting
-        const QByteArrayView key = patternKey(line, letters);
-        if (!key.isEmpty())
-            firstLevel.push_back({std::string(key.data(), size_t(key.size())), n});
+        const size_t from = keys.size();
+        appendPatternKey(line, keys);
+        if (keys.size() > from)
+            firstLevel.push_back({std::string_view(keys).substr(from), n});
     }
     // Sorted, the patterns beginning with any piece of a word stand
     // together, and each further letter of the piece narrows that range:

@@ -73,6 +73,11 @@ PageLayout::PageLayout(const QTextDocument *source, const PageSetup &setup, cons
     // One column; the pages are cut from it afterwards.
     setRootMargins(m_doc.get(), 0, 0);
     m_doc->setTextWidth(Units::twipsToDevice(m_setup.textWidth()));
+    // Qt drops a paragraph's shaped glyphs after breaking it into lines and
+    // shapes it again for every drawing; justified lines need them once
+    // more to spread their spaces. Kept, the pages are drawn from them.
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(true);
     m_doc->setLayoutEnabled(true);
     if (m_footer)
         m_footer->setLayoutEnabled(true);
