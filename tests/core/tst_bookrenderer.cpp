@@ -10,8 +10,11 @@
 #include "core/book/TextCoder.h"
 #include "core/book/cBook.h"
 #include "core/language/Hyphenator.h"
+#include "core/render/BookFonts.h"
 #include "core/render/BookRenderer.h"
+#include "core/render/MeasuredWord.h"
 #include "core/render/RenderedBook.h"
+#include "core/richtext/LayoutUnits.h"
 #include "core/richtext/PageLayout.h"
 #include "core/richtext/RichTextDocument.h"
 #include "core/rtf/RtfReader.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -576,6 +580,43 @@ private slots:
         QCOMPARE(renderer.Render(book, pages, false), 1);
         QVERIFY(!doc.plainText().contains(soft));
         QVERIFY(renderer.LastError().isEmpty());
+    }
+
+    void wordsMeasuredAsQtSetsThem_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QList<bool>>("splittable"); // at each soft hyphen, in order
+        const QChar soft(0x00AD);
+        QTest::newRow("plain split") << QStringLiteral("Eisen%1bahn").arg(soft) << QList<bool>{true};
+        QTest::newRow("several splits") << QStringLiteral("Ur%1groß%1el%1tern").arg(soft) << QList<bool>{true, true, true};
+        // Charis sets these letter pairs as one glyph: Qt cannot break there.
+        QTest::newRow("fl ligature") << QStringLiteral("Auf%1lage").arg(soft) << QList<bool>{false};
+        QTest::newRow("ff ligature, then a split") << QStringLiteral("ergrif%1fen%1des").arg(soft) << QList<bool>{false, true};
+    }
+    void wordsMeasuredAsQtSetsThem()
+    {
+        QFETCH(QString, word);
+        QFETCH(QList<bool>, splittable);
+        BookFonts::Register();
+        QFont font(QStringLiteral("Charis SIL"));
+        font.setPointSizeF(11.5);
+        const MeasuredWord measured = measureWord(word, font);
+        QCOMPARE(measured.upTo.size(), word.size());
+        QList<bool> found;
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            if (word.at(k) == QChar(0x00AD)) {
+                found << measured.splittable.at(k);
+                // A soft hyphen between glyphs takes no room inside a line.
+                if (measured.splittable.at(k))
+                    QCOMPARE(measured.upTo.at(k), measured.upTo.at(k - 1));
+            } else {
+                QVERIFY(!measured.splittable.at(k));
+                QVERIFY(k == 0 || measured.upTo.at(k) > measured.upTo.at(k - 1));
+            }
+        }
+        QCOMPARE(found, splittable);
+        const QFontMetricsF metrics(QFont(font, RichText::Units::layoutDevice()), RichText::Units::layoutDevice());
+        QVERIFY(qAbs(measured.upTo.last() - metrics.horizontalAdvance(QString(word).remove(QChar(0x00AD)))) < 0.5);
     }
 
     void unkeptBreaksSetLineByLine()

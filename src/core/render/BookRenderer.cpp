@@ -1,6 +1,7 @@
 #include "BookRenderer.h"
 
 #include "BookFonts.h"
+#include "MeasuredWord.h"
 #include "core/base/Dos.h"
 #include "core/base/StrRes.h"
 #include "core/book/BookFiles.h"
@@ -75,8 +76,8 @@ constexpr double MaxOptimalStretch = 2.0;
 // What a hyphen costs against a loose line (100 for a line stretched to twice).
 constexpr double HyphenPenalty = 300;
 
-// The widths of the pieces between break places, by font.
-using WidthCache = QHash<QString, QHash<QString, double>>;
+// The words measured in a rendering, by font.
+using WidthCache = QHash<QString, QHash<QString, MeasuredWord>>;
 
 // One paragraph's runs with the soft hyphens of every possible split, and
 // the choice of which of them to keep (and where Qt must not break) so that
@@ -127,27 +128,50 @@ public:
     {
         const int n = int(m_text.size());
         // One format (an answer): words are measured one by one, which is
-        // fast; the check at the end catches what kerning between them
-        // would change. Paragraphs of several formats keep first fit.
+        // fast; the page layout confirms the breaks, as kerning across a
+        // space could still change a line. Paragraphs of several formats
+        // keep first fit.
         if (m_formats.size() != 1 || n == 0)
             return false;
         const QFont first = QFont(font.resolve(m_formats.value(0).font()), RichText::Units::layoutDevice());
         const QFontMetricsF metrics(first, RichText::Units::layoutDevice());
         const double space = metrics.horizontalAdvance(QLatin1Char(' '));
         const double hyphen = metrics.horizontalAdvance(QLatin1Char('-'));
-        // A book repeats its words: each is shaped once.
-        QHash<QString, double> &known = widths[first.key()];
-        const auto widthOf = [&](QString piece) {
-            if (piece == QLatin1Char(' '))
-                return space;
-            piece.remove(SoftHyphen);
-            auto it = known.constFind(piece);
-            if (it == known.cend())
-                it = known.insert(piece, metrics.horizontalAdvance(piece));
-            return it.value();
-        };
         if (space <= 0)
             return false;
+        // A word is shaped whole, as Qt shapes it in the paragraph (kerning
+        // and ligatures across its split places included), and once a
+        // rendering: a book repeats its words.
+        QHash<QString, MeasuredWord> &known = widths[first.key()];
+        const auto measured = [&](const QString &word) -> const MeasuredWord & {
+            auto it = known.constFind(word);
+            if (it == known.cend())
+                it = known.insert(word, measureWord(word, first));
+            return it.value();
+        };
+        // Widths from the paragraph's start to each place, and the soft
+        // hyphens Qt can break at.
+        QList<double> x(n + 1, 0);
+        QList<int> spaceCount(n + 1, 0);
+        QList<bool> splittable(n, false);
+        for (int i = 0; i < n;) {
+            if (m_text.at(i) == QLatin1Char(' ')) {
+                x[i + 1] = x[i] + space;
+                spaceCount[i + 1] = spaceCount[i] + 1;
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < n && m_text.at(end) != QLatin1Char(' '))
+                ++end;
+            const MeasuredWord &word = measured(m_text.mid(i, end - i));
+            for (int k = i + 1; k <= end; ++k) {
+                x[k] = x[i] + word.upTo[k - i - 1];
+                spaceCount[k] = spaceCount[i];
+                splittable[k - 1] = word.splittable[k - i - 1];
+            }
+            i = end;
+        }
         // Break candidates: the line ends at end, the next begins at next.
         struct Candidate {
             int end;
@@ -155,6 +179,7 @@ public:
             bool hyphen;
         };
         QList<Candidate> candidates{{0, 0, false}};
+        QList<bool> drop(n, false);
         for (int i = 0; i < n; ++i) {
             const QChar c = m_text.at(i);
             if (c == QLatin1Char(' ')) {
@@ -165,32 +190,16 @@ public:
                     candidates.append({i, j, false});
                 i = j - 1;
             } else if (c == SoftHyphen) {
-                candidates.append({i + 1, i + 1, true});
+                if (splittable[i])
+                    candidates.append({i + 1, i + 1, true});
+                else
+                    drop[i] = true;
             } else if (c.isSpace() || c == QLatin1Char('-') || c == QLatin1Char('/') || c == QChar(0x2013) || c == QChar(0x2014)) {
                 return false; // breaks Qt might take that are not modelled here
             }
         }
         candidates.append({n, n, false});
         const int m = int(candidates.size());
-        // Widths up to each candidate's end and next, measured piece by piece.
-        QList<double> x(n + 1, 0);
-        QList<int> spaceCount(n + 1, 0);
-        for (int i = 0; i < n; ++i)
-            spaceCount[i + 1] = spaceCount[i] + (m_text.at(i) == QLatin1Char(' ') ? 1 : 0);
-        {
-            QList<int> points;
-            for (const Candidate &c : candidates)
-                points << c.end << c.next;
-            std::sort(points.begin(), points.end());
-            points.erase(std::unique(points.begin(), points.end()), points.end());
-            int from = 0;
-            for (int p : points) {
-                if (p <= from)
-                    continue;
-                x[p] = x[from] + widthOf(m_text.mid(from, p - from));
-                from = p;
-            }
-        }
         const double inf = std::numeric_limits<double>::infinity();
         QList<double> cost(m, inf);
         QList<int> from(m, -1);
@@ -229,7 +238,6 @@ public:
             chosen.prepend(k);
         // Close the places after each chosen break that Qt's first fit would take.
         QString text = m_text;
-        QList<bool> drop(n, false);
         int start = 0;
         for (int idx = 0; idx < chosen.size(); ++idx) {
             const int k = chosen[idx];
