@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include "BitmapRes.h"
+#include "core/base/IniFile.h"
 #include "core/base/WindowRect.h"
 
 #include <QApplication>
@@ -119,4 +120,18 @@ void SetWindowIcon(QWidget *window, bool alsoApplication)
 QPixmap CaptureWindow(QWidget *window)
 {
     return window->grab(window->rect().adjusted(2, 2, -2, -2));
+}
+
+void PlaceWindow(QWidget *window, const QString &settingsKey, const QWidget *owner)
+{
+    const QString stored = ReadSetting(settingsKey);
+    if (stored.isEmpty())
+        CenterWindow(window, owner);
+    else
+        RestoreWindowPos(window, stored);
+}
+
+void KeepWindowPlace(const QWidget *window, const QString &settingsKey)
+{
+    WriteSetting(settingsKey, GetWindowPos(window));
 }

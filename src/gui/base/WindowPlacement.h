@@ -14,6 +14,11 @@ QString GetWindowPos(const QWidget *window);
 void RestoreWindowPos(QWidget *window, const QString &text);
 // Centres the window over owner (nullptr: the desktop), kept on the screen.
 void CenterWindow(QWidget *window, const QWidget *owner);
+// A dialog where it stood last (the rectangle stored under settingsKey), or
+// centred over owner before it has ever been shown.
+void PlaceWindow(QWidget *window, const QString &settingsKey, const QWidget *owner);
+// Stores the dialog's rectangle under settingsKey for PlaceWindow.
+void KeepWindowPlace(const QWidget *window, const QString &settingsKey);
 // Restores a minimised window and brings it in front; true when it is active.
 bool ForceForeground(QWidget *window);
 void SetWindowIcon(QWidget *window, bool alsoApplication);

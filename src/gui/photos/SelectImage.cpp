@@ -2,7 +2,6 @@
 
 #include "core/base/Dos.h"
 #include "core/base/Globals.h"
-#include "core/base/IniFile.h"
 #include "core/base/StrRes.h"
 #include "frmGetImage.h"
 #include "gui/base/GuiUtilities.h"
@@ -50,11 +49,7 @@ bool SelectImage(int ImageType, QString &sImageFile, QWidget *owner)
         SetHourglass(true);
         {
             frmGetImage window(owner);
-            const QString placement = ReadSetting(QStringLiteral("WindowPosImage"));
-            if (placement.isEmpty())
-                CenterWindow(&window, owner);
-            else
-                RestoreWindowPos(&window, placement);
+            PlaceWindow(&window, QStringLiteral("WindowPosImage"), owner);
             if (window.Init(Global::BookPath, ImageType, file)) {
                 SetHourglass(false);
                 window.exec();
@@ -62,7 +57,7 @@ bool SelectImage(int ImageType, QString &sImageFile, QWidget *owner)
                     sImageFile = window.ImageFile();
                     stored = true;
                 }
-                WriteSetting(QStringLiteral("WindowPosImage"), GetWindowPos(&window));
+                KeepWindowPlace(&window, QStringLiteral("WindowPosImage"));
             }
         }
         QString folder, fileName, baseName, extension;

@@ -55,17 +55,13 @@ int Run(QWidget *mainWindow, cBook &book, const Hooks &hooks)
             // Made native first, so that the frame is known and the stored
             // outer rectangle comes back exactly.
             window.winId();
-            const QString rect = ReadSetting(QStringLiteral("WindowPosPreview"));
-            if (rect.isEmpty())
-                CenterWindow(&window, mainWindow);
-            else
-                RestoreWindowPos(&window, rect);
+            PlaceWindow(&window, QStringLiteral("WindowPosPreview"), mainWindow);
             window.setZoom(StartZoom(ReadSetting(QStringLiteral("PreviewZoom"))));
 
             if (hooks.beforeShow)
                 hooks.beforeShow(window);
             window.exec();
-            WriteSetting(QStringLiteral("WindowPosPreview"), GetWindowPos(&window));
+            KeepWindowPlace(&window, QStringLiteral("WindowPosPreview"));
             WriteSetting(QStringLiteral("PreviewZoom"), window.Zoom());
             chosen = window.ChosenQuestion();
         }

@@ -1,6 +1,5 @@
 #include "frmHelp.h"
 
-#include "core/base/IniFile.h"
 #include "gui/base/WindowPlacement.h"
 
 #include <QVersionNumber>
@@ -21,12 +20,7 @@ QString frmHelp::Caption()
 void frmHelp::showHelp(QWidget *owner)
 {
     frmHelp window(owner);
-    const QString pos = ReadSetting(QStringLiteral("WindowPosHelp"));
-    if (pos.isEmpty()) {
-        CenterWindow(&window, owner);
-    } else {
-        RestoreWindowPos(&window, pos);
-    }
+    PlaceWindow(&window, QStringLiteral("WindowPosHelp"), owner);
     window.exec();
-    WriteSetting(QStringLiteral("WindowPosHelp"), GetWindowPos(&window));
+    KeepWindowPlace(&window, QStringLiteral("WindowPosHelp"));
 }

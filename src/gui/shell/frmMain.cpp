@@ -424,16 +424,11 @@ void frmMain::ShowQuestionList()
         return;
     SaveAnswer(false);
     frmList list(this);
-    const QString pos = ReadSetting(QStringLiteral("WindowPosList"));
-    if (pos.isEmpty()) {
-        CenterWindow(&list, this);
-    } else {
-        RestoreWindowPos(&list, pos);
-    }
+    PlaceWindow(&list, QStringLiteral("WindowPosList"), this);
     list.EnableEditing(*m_book, [this] { return saveBook(); });
     list.Init(*m_book, m_currentIndex);
     list.exec();
-    WriteSetting(QStringLiteral("WindowPosList"), GetWindowPos(&list));
+    KeepWindowPlace(&list, QStringLiteral("WindowPosList"));
     const int chosen = list.ResultIndex();
     if (chosen > 0 && chosen <= m_book->ContentCount()) {
         m_currentIndex = chosen;
@@ -497,14 +492,10 @@ void frmMain::Search()
     // and nothing is left unsaved when the search moves to another question.
     SaveAnswer(false);
     frmSearch window(this);
-    const QString pos = ReadSetting(QStringLiteral("WindowPosSearch"));
-    if (pos.isEmpty())
-        CenterWindow(&window, this);
-    else
-        RestoreWindowPos(&window, pos);
+    PlaceWindow(&window, QStringLiteral("WindowPosSearch"), this);
     window.Init(*m_book, m_lastSearch, m_lastHit);
     window.exec();
-    WriteSetting(QStringLiteral("WindowPosSearch"), GetWindowPos(&window));
+    KeepWindowPlace(&window, QStringLiteral("WindowPosSearch"));
     if (window.Phrase() != m_lastSearch)
         m_lastHit = SearchHit();
     m_lastSearch = window.Phrase();
