@@ -33,15 +33,10 @@ constexpr int Photos = 60;
 
 QString answerText(int question)
 {
-    static const QString sentences[] = {
-        QStringLiteral("Als ich ein Kind war, wohnten wir in einem kleinen Haus am Rand der Stadt. "),
-        QStringLiteral("Im Sommer spielten wir bis zur Dämmerung draußen, und Großmutter rief uns mit einer Glocke. "),
-        QStringLiteral("Vater fuhr jeden Morgen mit dem Fahrrad in die Fabrik, Mutter nähte für die Nachbarn. "),
-        QStringLiteral("Sonntags gab es Braten, und wir mussten still sitzen, bis alle fertig gegessen hatten. "),
-    };
+    // The first four sentences of the reference book, forty times.
     QString text;
     for (int s = 0; s < 40; ++s)
-        text += sentences[(question + s) % 4];
+        text += BenchSupport::memoirSentence((question + s) % 4);
     return text;
 }
 

@@ -4,6 +4,8 @@
 #include "core/base/Globals.h"
 #include "core/book/cBook.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,19 +36,6 @@ QByteArray makeBook(int questions)
     return xml;
 }
 
-template <typename F>
-double bestMs(int runs, F f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void measure(const QString &folder, int questions)
 {
     Global::BookPath = folder;
@@ -57,10 +46,10 @@ void measure(const QString &folder, int questions)
     f.close();
 
     cBook book;
-    const double open = bestMs(5, [&] { book.BookOpen(Global::BookPath); });
-    const double save = bestMs(5, [&] { book.BookSave(); });
+    const double open = BenchSupport::bestMs(5, [&] { book.BookOpen(Global::BookPath); });
+    const double save = BenchSupport::bestMs(5, [&] { book.BookSave(); });
     const QByteArray bytes = book.contentText();
-    const double plain = bestMs(5, [&] {
+    const double plain = BenchSupport::bestMs(5, [&] {
         QFile out(folder + QStringLiteral("plain.bin"));
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
         out.write(bytes);

@@ -77,19 +77,12 @@ QString answerText(int question)
 {
     // About two pages of the layout per question, in paragraphs
     // of different length as people write them.
-    static const QString sentences[] = {
-        QStringLiteral("Als ich ein Kind war, wohnten wir in einem kleinen Haus am Rand der Stadt. "),
-        QStringLiteral("Im Sommer spielten wir bis zur Dämmerung draußen, und Großmutter rief uns mit einer Glocke. "),
-        QStringLiteral("Vater fuhr jeden Morgen mit dem Fahrrad in die Fabrik, Mutter nähte für die Nachbarn. "),
-        QStringLiteral("Sonntags gab es Braten, und wir mussten still sitzen, bis alle fertig gegessen hatten. "),
-        QStringLiteral("Über manche Dinge sprach man nicht, aber wir Kinder wussten trotzdem mehr, als die Großen ahnten. "),
-    };
     QStringList paragraphs;
     for (int p = 0; p < 5; ++p) {
         QString para;
         const int length = 4 + (question * 7 + p * 3) % 6;
         for (int s = 0; s < length; ++s)
-            para += sentences[(question + p + s) % 5];
+            para += memoirSentence(question + p + s);
         paragraphs << para.trimmed();
     }
     return paragraphs.join(QLatin1Char('\n'));

@@ -83,19 +83,6 @@ bool writeBook(const QString &folder, int questions, int perChapter, int sentenc
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(xml.toUtf8()) > 0;
 }
 
-template <typename F>
-double bestMs(int runs, F f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 int timings(const QString &folder)
 {
     constexpr int Questions = 10000;
@@ -117,7 +104,7 @@ int timings(const QString &folder)
     BenchSupport::resetPeak();
     const long before = BenchSupport::currentKb();
     std::unique_ptr<BookSearch> search;
-    const double build = bestMs(5, [&] { search = std::make_unique<BookSearch>(book); });
+    const double build = BenchSupport::bestMs(5, [&] { search = std::make_unique<BookSearch>(book); });
     std::printf("reading the book into the search: %.1f ms (memory +%.1f MB)\n", build,
                 (BenchSupport::currentKb() - before) / 1024.0);
 
@@ -133,12 +120,12 @@ int timings(const QString &folder)
     for (const QString &phrase : phrases) {
         bool more = false;
         QList<SearchHit> hits;
-        const double ms = bestMs(9, [&] { hits = search->find(phrase, BookSearch::MaxHits, &more); });
+        const double ms = BenchSupport::bestMs(9, [&] { hits = search->find(phrase, BookSearch::MaxHits, &more); });
         std::printf("search %-30s %7.2f ms  %lld hits%s\n", qPrintable(QLatin1Char('"') + phrase + QLatin1Char('"')), ms,
                     static_cast<long long>(hits.size()), more ? " (more)" : "");
     }
-    const double counting = bestMs(9, [&] { BookProgress::Count(book); });
-    const double estimate = bestMs(9, [&] { BookProgress::QuickEstimate(book); });
+    const double counting = BenchSupport::bestMs(9, [&] { BookProgress::Count(book); });
+    const double estimate = BenchSupport::bestMs(9, [&] { BookProgress::QuickEstimate(book); });
     std::printf("progress figures: %.2f ms, page estimate: %.2f ms (%.0f pages)\n", counting, estimate,
                 BookProgress::QuickEstimate(book));
     return 0;

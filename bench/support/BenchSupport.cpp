@@ -55,4 +55,16 @@ bool writePhoto(const QString &path, int seed)
     return img.save(path, "JPG", 88);
 }
 
+QString memoirSentence(int index)
+{
+    static const QString sentences[MemoirSentences] = {
+        QStringLiteral("Als ich ein Kind war, wohnten wir in einem kleinen Haus am Rand der Stadt. "),
+        QStringLiteral("Im Sommer spielten wir bis zur Dämmerung draußen, und Großmutter rief uns mit einer Glocke. "),
+        QStringLiteral("Vater fuhr jeden Morgen mit dem Fahrrad in die Fabrik, Mutter nähte für die Nachbarn. "),
+        QStringLiteral("Sonntags gab es Braten, und wir mussten still sitzen, bis alle fertig gegessen hatten. "),
+        QStringLiteral("Über manche Dinge sprach man nicht, aber wir Kinder wussten trotzdem mehr, als die Großen ahnten. "),
+    };
+    return sentences[((index % MemoirSentences) + MemoirSentences) % MemoirSentences];
+}
+
 }

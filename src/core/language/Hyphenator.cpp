@@ -208,10 +208,9 @@ std::unique_ptr<Hyphenator> Hyphenator::forTexts(const QStringList &texts, const
                 hi = std::partition_point(lo, hi, [&](const Pattern &p) { return letterAt(p, depth) == c; });
                 if (lo == hi)
                     break;
-                // The range's first pattern is the piece itself if the piece is one.
-                if (lo->key.size() == depth + 1)
-                    kept[lo->line] = true;
-                else if (!reached[i])
+                // The range's first pattern is the piece itself if the piece
+                // is one, else one that begins with it (kept for the state).
+                if (lo->key.size() == depth + 1 || !reached[i])
                     kept[lo->line] = true;
                 reached[i] = true;
             }
