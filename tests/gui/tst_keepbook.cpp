@@ -148,17 +148,8 @@ private slots:
         m_asked.clear();
         m_paths.clear();
         m_today = QDate::currentDate();
-        Global::AppPath = TestSupport::fixturePath(QStringLiteral("program/"));
-        Global::TemplatePath = TestSupport::fixturePath(QStringLiteral("program/Template/"));
-        Global::UserPath = m_homePath + QStringLiteral("/Documents/Kvendo/");
-        Global::BooksPath = Global::UserPath + QStringLiteral("Books/");
-        Global::Closing = false;
-        QDir(Global::UserPath).removeRecursively();
-        QDir().mkpath(Global::BooksPath);
-        QString folder, error;
-        QVERIFY(BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("Anna"), folder, error));
-        Global::BookPath = folder;
-        Global::BookCount = 1;
+        QString error;
+        QVERIFY2(TestSupport::startWithOneBook(m_homePath + QStringLiteral("/Documents/Kvendo/"), error), qPrintable(error));
     }
 
     void commandMenuOffersTheNewCommands()

@@ -5,7 +5,6 @@
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
 #include "core/base/Twips.h"
-#include "core/book/BookCreation.h"
 #include "core/book/cContent.h"
 #include "core/language/PersonalWords.h"
 #include "core/language/SpellChecker.h"
@@ -133,19 +132,8 @@ private slots:
     void init()
     {
         m_messages.clear();
-        Global::UserPath = m_home.path() + u"/home/Documents/Kvendo/"_s;
-        QDir(Global::UserPath).removeRecursively();
-        QVERIFY(QDir().mkpath(Global::UserPath));
-        Global::AppPath = TestSupport::fixturePath(u"program/"_s);
-        Global::TemplatePath = TestSupport::fixturePath(u"program/Template/"_s);
-        Global::BooksPath = Global::UserPath + u"Books/"_s;
-        Global::Closing = false;
-        Global::StartBookPath.clear();
-        Global::StartContentIndex = 0;
-        QVERIFY(QDir().mkpath(Global::BooksPath));
         QString error;
-        QVERIFY(BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, u"Anna"_s, Global::BookPath, error));
-        Global::BookCount = 1;
+        QVERIFY2(TestSupport::startWithOneBook(m_home.path() + u"/home/Documents/Kvendo/"_s, error), qPrintable(error));
         m_edit = std::make_unique<ctlEdit>();
         m_edit->resize(433, 418);
         m_edit->setSpellChecker(m_checker);

@@ -4,7 +4,6 @@
 #include "core/base/FontSubstitutes.h"
 #include "core/base/Globals.h"
 #include "core/base/IniFile.h"
-#include "core/book/BookCreation.h"
 #include "core/book/cBook.h"
 #include "gui/base/MessageBox.h"
 #include "gui/book/frmList.h"
@@ -148,19 +147,8 @@ private slots:
     {
         m_messages.clear();
         m_answers.clear();
-        Global::AppPath = TestSupport::fixturePath(QStringLiteral("program/"));
-        Global::TemplatePath = TestSupport::fixturePath(QStringLiteral("program/Template/"));
-        Global::UserPath = m_homePath + QStringLiteral("/Documents/Kvendo/");
-        Global::BooksPath = Global::UserPath + QStringLiteral("Books/");
-        Global::Closing = false;
-        Global::StartBookPath.clear();
-        Global::StartContentIndex = 0;
-        QDir(Global::UserPath).removeRecursively();
-        QDir().mkpath(Global::BooksPath);
-        QString folder, error;
-        QVERIFY(BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("Anna"), folder, error));
-        Global::BookPath = folder;
-        Global::BookCount = 1;
+        QString error;
+        QVERIFY2(TestSupport::startWithOneBook(m_homePath + QStringLiteral("/Documents/Kvendo/"), error), qPrintable(error));
     }
 
     // From the command menu: a question after the one on screen, written in

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "core/base/Globals.h"
+#include "core/book/BookCreation.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -30,6 +33,28 @@ QString fixturePath(const QString &relative)
 QString binPath(const QString &relative)
 {
     return QStringLiteral(KVENDO_BIN_DIR "/") + relative;
+}
+
+bool startWithOneBook(const QString &userPath, QString &error)
+{
+    Global::AppPath = fixturePath(QStringLiteral("program/"));
+    Global::TemplatePath = fixturePath(QStringLiteral("program/Template/"));
+    Global::UserPath = userPath;
+    Global::BooksPath = userPath + QStringLiteral("Books/");
+    Global::Closing = false;
+    Global::StartBookPath.clear();
+    Global::StartContentIndex = 0;
+    QDir(userPath).removeRecursively();
+    if (!QDir().mkpath(Global::BooksPath)) {
+        error = QStringLiteral("cannot create ") + Global::BooksPath;
+        return false;
+    }
+    QString folder;
+    if (!BookCreation::CreateBookFolder(Global::BooksPath, Global::TemplatePath, 1, QStringLiteral("Anna"), folder, error))
+        return false;
+    Global::BookPath = folder;
+    Global::BookCount = 1;
+    return true;
 }
 
 }

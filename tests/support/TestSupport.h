@@ -14,4 +14,10 @@ QString isolateHome(QTemporaryDir &dir);
 QString fixturePath(const QString &relative);
 QString binPath(const QString &relative);
 
+// An empty user folder (userPath, ending in "/") with the fixture program's
+// templates and one new "Oma" book named Anna, set as the open book, as the
+// main window finds it at a first start; no book asked for on the command
+// line. False, with the reason in error, when the book cannot be created.
+bool startWithOneBook(const QString &userPath, QString &error);
+
 }
